@@ -1,0 +1,70 @@
+#include "AppSession.h"
+
+#include "CommonInfo.h"
+#include "DBMgr.h"
+#include "ErrorGuard.h"
+#include "Startup.h"
+#include "TFindDatabaseFrm.h"
+#include "TInterimMainFrm.h"
+#include "TLoginFrm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QDebug>
+#include <QWidget>
+
+namespace {
+void centre(QWidget *w)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+    }
+}
+} // namespace
+
+AppSession::AppSession() = default;
+
+AppSession::~AppSession()
+{
+    m_main.reset();
+    m_login.reset();
+    m_find.reset();
+    CommonInfo::Destroy();
+    DBMgr::GetInstance().Reset();
+}
+
+bool AppSession::Start()
+{
+    Startup::Outcome outcome;
+    if (!GuardAction(nullptr, [&] { outcome = Startup::OpenBooks(); }))
+        return false;
+    m_login = std::make_unique<TLoginFrm>();
+    connect(m_login.get(), &TLoginFrm::LoggedIn, this, &AppSession::onLoggedIn);
+    if (outcome.opened) {
+        showLogin();
+        return true;
+    }
+    qWarning().noquote() << "cannot open the books at" << outcome.location << ":" << outcome.error;
+    m_find = std::make_unique<TFindDatabaseFrm>();
+    connect(m_find.get(), &TFindDatabaseFrm::DatabaseAdopted, this, &AppSession::showLogin);
+    centre(m_find.get());
+    m_find->show();
+    return true;
+}
+
+void AppSession::showLogin()
+{
+    centre(m_login.get());
+    m_login->show();
+}
+
+void AppSession::onLoggedIn()
+{
+    // Session-wide data that later modules need (the master product tree)
+    // is prepared here, before the main window is built.
+    m_main = std::make_unique<TInterimMainFrm>();
+    m_login->hide();
+    centre(m_main.get());
+    m_main->show();
+}

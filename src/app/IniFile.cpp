@@ -1,0 +1,109 @@
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace IniFile {
+
+namespace {
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isSection(const QString &line, QString *name)
+{
+    const QString t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+        return false;
+    *name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+// Index of the line holding `key` in `section`, or -1. `sectionEnd` receives
+// the index after the section's last line, or -1 when the section is missing.
+qsizetype findKey(const QStringList &lines, const QString &section, const QString &key,
+                  qsizetype *sectionEnd)
+{
+    bool inSection = false;
+    qsizetype found = -1;
+    *sectionEnd = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (isSection(lines[i], &name)) {
+            if (inSection && *sectionEnd < 0)
+                *sectionEnd = i;
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                *sectionEnd = -1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+        if (eq > 0 && lines[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0 && found < 0)
+            found = i;
+    }
+    if (inSection)
+        *sectionEnd = lines.size();
+    return found;
+}
+} // namespace
+
+QString Read(const QString &path, const QString &section, const QString &key,
+             const QString &fallback)
+{
+    const QStringList lines = readLines(path);
+    qsizetype sectionEnd = -1;
+    const qsizetype i = findKey(lines, section, key, &sectionEnd);
+    if (i < 0)
+        return fallback;
+    return lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+void Write(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    QStringList lines = readLines(path);
+    qsizetype sectionEnd = -1;
+    const qsizetype i = findKey(lines, section, key, &sectionEnd);
+    const QString line = key + QLatin1Char('=') + value;
+    if (i >= 0) {
+        lines[i] = line;
+    } else if (sectionEnd >= 0) {
+        qsizetype at = sectionEnd;
+        while (at > 0 && lines[at - 1].trimmed().isEmpty())
+            --at;
+        lines.insert(at, line);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+    }
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString())
+                             .toStdString());
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit())
+        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString())
+                             .toStdString());
+}
+
+} // namespace IniFile

@@ -1,0 +1,76 @@
+#include "LumoraIni.h"
+
+#include "AppPaths.h"
+#include "IniFile.h"
+
+namespace {
+const QString kInfos = QStringLiteral("Infos");
+
+QString read(const QString &key, const QString &section = kInfos)
+{
+    return IniFile::Read(AppPaths::IniPath(), section, key);
+}
+
+void write(const QString &key, const QString &value, const QString &section = kInfos)
+{
+    IniFile::Write(AppPaths::IniPath(), section, key, value);
+}
+} // namespace
+
+IniInfo ReadIniInfo()
+{
+    return {read(QStringLiteral("DataPath")), read(QStringLiteral("BakDataPath"))};
+}
+
+void WriteIniInfo(const QString &dataPath, const QString &bakDataPath)
+{
+    write(QStringLiteral("DataPath"), dataPath);
+    write(QStringLiteral("BakDataPath"), bakDataPath);
+}
+
+LastLoginInfo ReadLastLogin()
+{
+    return {read(QStringLiteral("LastLoginUser")), read(QStringLiteral("LastLoginPass")),
+            read(QStringLiteral("RememberLastLogin"))};
+}
+
+void WriteLastLogin(const QString &user, const QString &encipheredPass, const QString &remember)
+{
+    write(QStringLiteral("LastLoginUser"), user);
+    write(QStringLiteral("LastLoginPass"), encipheredPass);
+    write(QStringLiteral("RememberLastLogin"), remember);
+}
+
+int ReadMainModuleId()
+{
+    bool ok = false;
+    const int id = read(QStringLiteral("MainModuleId")).toInt(&ok);
+    return ok && id >= 0 && id <= 9 ? id : 0;
+}
+
+void WriteMainModuleId(int moduleId)
+{
+    write(QStringLiteral("MainModuleId"), QString::number(moduleId));
+}
+
+QString ReadDatabasePassword()
+{
+    return read(QStringLiteral("DataPass"), QStringLiteral("Server"));
+}
+
+void WriteDatabasePassword(const QString &enciphered)
+{
+    write(QStringLiteral("DataPass"), enciphered, QStringLiteral("Server"));
+}
+
+bool ReadIsClientInstallation()
+{
+    return read(QStringLiteral("Role"), QStringLiteral("Installation")).compare(
+               QLatin1String("client"), Qt::CaseInsensitive)
+        == 0;
+}
+
+QString ReadSharedDataFolder()
+{
+    return read(QStringLiteral("SharedDataFolder"), QStringLiteral("Installation"));
+}

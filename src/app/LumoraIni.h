@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The keys of Lumora.ini in the home folder, section "Infos". Each call opens
+// the file, reads or writes, and closes it; a missing file or key reads as
+// its default and writing creates the file. Writes throw IniFile::WriteError.
+struct IniInfo
+{
+    QString DataPath;
+    QString BakDataPath;
+};
+
+struct LastLoginInfo
+{
+    QString LastLoginUser;
+    QString LastLoginPass;
+    QString RememberLastLogin;
+};
+
+IniInfo ReadIniInfo();
+void WriteIniInfo(const QString &dataPath, const QString &bakDataPath);
+LastLoginInfo ReadLastLogin();
+void WriteLastLogin(const QString &user, const QString &encipheredPass, const QString &remember);
+int ReadMainModuleId();
+void WriteMainModuleId(int moduleId);
+
+// Section "Server": the enciphered password of a PostgreSQL database.
+QString ReadDatabasePassword();
+void WriteDatabasePassword(const QString &enciphered);
+
+// Section "Installation": "Role" is "client" on a computer that reaches the
+// books of another computer; "SharedDataFolder" is that computer's database
+// folder as seen from here.
+bool ReadIsClientInstallation();
+QString ReadSharedDataFolder();

@@ -1,0 +1,146 @@
+#include "TLoginFrm.h"
+
+#include "Artwork.h"
+#include "CommonInfo.h"
+#include "ErrorGuard.h"
+#include "LumoraIni.h"
+#include "MessageSeam.h"
+#include "ShippedTexts.h"
+#include "SysDao.h"
+#include "TMyButton1.h"
+#include "TextCipher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using ShippedTexts::Id;
+
+namespace {
+constexpr int kPanelWidth = 300;
+}
+
+TLoginFrm::TLoginFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TLoginFrm"));
+    setWindowTitle(QStringLiteral("系统登录"));
+
+    m_picture = new QLabel(this);
+    m_picture->setPixmap(Artwork::LoginPicture());
+    m_picture->adjustSize();
+    m_picture->move(0, 0);
+    const int picW = m_picture->width();
+    const int picH = m_picture->height();
+
+    auto *title = new QLabel(QStringLiteral("VellumarV2"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: rgb(34, 82, 151);"));
+    title->adjustSize();
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnlLogin"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setGeometry(picW + 60, 0, kPanelWidth, 150);
+    auto *userLabel = new QLabel(QStringLiteral("用户名："), panel);
+    userLabel->setGeometry(20, 24, 70, 26);
+    m_user = new QLineEdit(panel);
+    m_user->setObjectName(QStringLiteral("edtUser"));
+    m_user->setGeometry(95, 24, 180, 26);
+    auto *passLabel = new QLabel(QStringLiteral("密码："), panel);
+    passLabel->setGeometry(20, 64, 70, 26);
+    m_pass = new QLineEdit(panel);
+    m_pass->setObjectName(QStringLiteral("edtPass"));
+    m_pass->setEchoMode(QLineEdit::Password);
+    m_pass->setGeometry(95, 64, 180, 26);
+    m_remember = new QCheckBox(QStringLiteral("记住用户名和密码"), panel);
+    m_remember->setObjectName(QStringLiteral("chkRemember"));
+    m_remember->setGeometry(95, 104, 180, 26);
+
+    const int panelTop = qMax(20, (picH - 150 - title->height() - 90) / 2 + title->height() + 20);
+    panel->move(picW + 60, panelTop);
+    const int panelCentre = panel->x() + kPanelWidth / 2;
+    title->move(panelCentre - title->width() / 2, panelTop - title->height() - 14);
+
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setObjectName(QStringLiteral("btnOk"));
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(false);
+    m_ok->setGeometry(panelCentre - 50, panel->geometry().bottom() + 20, 100, 32);
+    new TMyButton1(m_ok, 0);
+    connect(m_ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
+
+    m_status = new QLabel(QStringLiteral("载入中..."), this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setGeometry(panel->x(), m_ok->geometry().bottom() + 12, kPanelWidth, 22);
+    m_status->hide();
+
+    setFixedSize(picW + kPanelWidth + 120, picH);
+}
+
+QString TLoginFrm::StatusText() const
+{
+    return m_status->isVisible() ? m_status->text() : QString();
+}
+
+void TLoginFrm::setStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->show();
+    m_status->repaint();
+}
+
+void TLoginFrm::showEvent(QShowEvent *event)
+{
+    m_loginInfo = LoginInfo();
+    const LastLoginInfo last = ReadLastLogin();
+    if (!last.LastLoginUser.isEmpty() && last.LastLoginUser != QLatin1String("0")) {
+        m_user->setText(last.LastLoginUser);
+        m_pass->setText(TextCipher::DecryptText(last.LastLoginPass, CommonInfo::GetInstance().CipherKey()));
+    } else {
+        m_user->setText(QStringLiteral("Admin"));
+        m_pass->clear();
+    }
+    m_remember->setChecked(last.RememberLastLogin == QLatin1String("1"));
+    m_status->hide();
+    QDialog::showEvent(event);
+}
+
+void TLoginFrm::onConfirm()
+{
+    setStatus(ShippedTexts::Text(Id::LoginChecking));
+    LoginInfo info;
+    int result = SysDao::LoginNoSuchUser;
+    const bool checked = GuardAction(this, [&] {
+        SysDao dao;
+        result = dao.CheckLogin(m_user->text(), m_pass->text(), info);
+    });
+    if (!checked) {
+        setStatus(ShippedTexts::Text(Id::LoginFailedStatus));
+        return;
+    }
+    if (result != SysDao::LoginOk) {
+        MessageSeam::Current().Warning(this, ShippedTexts::Text(result == SysDao::LoginNoSuchUser
+                                                                    ? Id::LoginNoSuchUser
+                                                                    : Id::LoginWrongPassword));
+        setStatus(ShippedTexts::Text(Id::LoginFailedStatus));
+        return;
+    }
+    setStatus(ShippedTexts::Text(Id::LoginBuilding));
+    if (m_remember->isChecked())
+        WriteLastLogin(m_user->text(),
+                       TextCipher::EncryptText(m_pass->text(), CommonInfo::GetInstance().CipherKey()),
+                       QStringLiteral("1"));
+    else
+        WriteLastLogin(QString(), QString(), QStringLiteral("0"));
+    m_loginInfo = info;
+    CommonInfo::GetInstance().SetLoginInfo(&m_loginInfo);
+    Q_EMIT LoggedIn();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SqlValue.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class SqlDialect;
+
+// Base of every data-access class. Binds to the shared connection of DBMgr
+// that exists when it is created (or to the one given). Every statement runs
+// synchronously; a rejected statement throws DbError with the engine's
+// message and the statement text. Values enter statements only through
+// SqlValue, so embedded quotes are always doubled.
+class BaseDao
+{
+public:
+    BaseDao();
+    explicit BaseDao(const QSqlDatabase &db);
+    virtual ~BaseDao() = default;
+
+    QSqlDatabase GetConnection() const { return m_db; }
+    const SqlDialect &Dialect() const;
+
+    void ExecSql(const QString &sql);
+    // Runs a statement that returns rows; the query is positioned before the
+    // first row and is forward-only.
+    QSqlQuery Select(const QString &sql);
+
+    void InsertRow(const QString &table, const QStringList &fields, const SqlValues &values);
+    // Inserts and returns the new row's Id.
+    qint64 InsertRowReturningId(const QString &table, const QStringList &fields,
+                                const SqlValues &values);
+    void UpdateByKeyText(const QString &table, const QStringList &fields, const SqlValues &values,
+                         const QString &keyField, const QString &keyText);
+    void UpdateByKeyId(const QString &table, const QStringList &fields, const SqlValues &values,
+                       const QString &keyField, qint64 keyId);
+    void DeleteByKeyId(const QString &table, const QString &keyField, qint64 keyId);
+
+    // The statement texts the builders run (throw DbError when the field and
+    // value lists differ in length).
+    static QString InsertRowSql(const QString &table, const QStringList &fields,
+                                const SqlValues &values);
+    static QString UpdateByKeyTextSql(const QString &table, const QStringList &fields,
+                                      const SqlValues &values, const QString &keyField,
+                                      const QString &keyText);
+    static QString UpdateByKeyIdSql(const QString &table, const QStringList &fields,
+                                    const SqlValues &values, const QString &keyField,
+                                    qint64 keyId);
+    static QString DeleteByKeyIdSql(const QString &table, const QString &keyField, qint64 keyId);
+    // The null-safe sum of every summary row.
+    static QString SumOrZero(const QString &expr);
+
+    // Test seam: called with every statement text before it runs; a hook that
+    // throws makes that statement fail. Pass an empty function to remove it.
+    using StatementHook = std::function<void(const QString &sql)>;
+    static void SetStatementHook(StatementHook hook);
+
+protected:
+    QSqlDatabase m_db;
+
+private:
+    QSqlQuery run(const QString &sql, bool forwardOnly);
+};

@@ -1,0 +1,32 @@
+#include "ErrorGuard.h"
+
+#include "DbError.h"
+#include "MessageSeam.h"
+
+#include <QDebug>
+#include <exception>
+
+QString DbErrorText(const QString &message, const QString &sql)
+{
+    QString text = QStringLiteral("数据库操作失败:\n") + message;
+    if (!sql.isEmpty())
+        text += QStringLiteral("\n\n语句: ") + sql.left(500);
+    return text;
+}
+
+bool GuardAction(QWidget *parent, const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        qWarning().noquote() << "database error:" << e.Message() << "|" << e.Sql();
+        MessageSeam::Current().Error(parent, DbErrorText(e.Message(), e.Sql()));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "error:" << e.what();
+        MessageSeam::Current().Error(parent, QStringLiteral("操作失败:\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        MessageSeam::Current().Error(parent, QStringLiteral("操作失败: 未知错误"));
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Key filters decide whether one typed character may enter a text box, given
+// the box's text and the caret position. Backspace is always accepted by the
+// widgets and is not a character here. FilterInsertion applies a key filter
+// to pasted text as if it had been typed one character at a time.
+namespace InputChecks {
+
+using KeyFilter = bool (*)(const QString &text, int caret, QChar key);
+
+bool DecimalKeyFilter(const QString &text, int caret, QChar key);
+bool DigitKeyFilter(const QString &text, int caret, QChar key);
+bool PhoneKeyFilter(const QString &text, int caret, QChar key);
+bool EmailKeyFilter(const QString &text, int caret, QChar key);
+bool HostKeyFilter(const QString &text, int caret, QChar key);
+
+// Inserts `inserted` at `caret` character by character, dropping every
+// character the filter rejects. Returns the new text; `caret` is moved to the
+// end of what was inserted.
+QString FilterInsertion(KeyFilter filter, const QString &text, int &caret, const QString &inserted);
+
+bool IsMobileNumber(const QString &text);
+bool IsEmailAddress(const QString &text);
+bool IsPhoneNumber(const QString &text);
+bool IsServerAddress(const QString &text);
+
+} // namespace InputChecks

@@ -1,0 +1,212 @@
+#include "Schema.h"
+
+#include "BaseDao.h"
+#include "DbTransaction.h"
+#include "DeliveredRows.h"
+
+#include <QSqlQuery>
+
+namespace Schema {
+
+namespace {
+using T = SqlDialect::ColumnType;
+
+// Movement records share their product columns.
+std::vector<Column> movement(const char *dateColumn, std::initializer_list<Column> rest)
+{
+    std::vector<Column> cols{{"Id", T::Key}, {dateColumn, T::Date}, {"PdtCode", T::KeyText},
+                             {"PdtStyleString", T::KeyText}};
+    cols.insert(cols.end(), rest);
+    return cols;
+}
+} // namespace
+
+const std::vector<Table> &Tables()
+{
+    static const std::vector<Table> tables = {
+        {"ProductDefine",
+         {{"Id", T::Key}, {"PdtCode", T::KeyText}, {"ParentCode", T::KeyText},
+          {"PdtCodeInt", T::Integer}, {"PdtIndex", T::Integer}, {"SortFlg", T::Flag},
+          {"Pdt_Name", T::Text}, {"Pdt_FullName", T::Text}, {"WebId", T::Text},
+          {"WebUrl", T::Text}, {"Rem", T::Text}}},
+        {"StyleDefine",
+         {{"Id", T::Key}, {"StyleCode", T::Text}, {"StyleName", T::Text}, {"InUse", T::Flag}}},
+        {"AllStyle",
+         {{"Id", T::Key}, {"StyleId", T::Integer}, {"ItemName", T::Text}, {"InUse", T::Flag}}},
+        {"PdtStyle",
+         {{"Id", T::Key}, {"PdtCode", T::KeyText}, {"StyleCode", T::Text}, {"StyleId", T::Integer}}},
+        {"PdtStyleStringMap",
+         {{"Id", T::Key}, {"PdtStyleString", T::KeyText}, {"PdtStyleStringName", T::Text}}},
+        {"PdtCount",
+         {{"Id", T::Key}, {"PdtCode", T::KeyText}, {"PdtStyleString", T::KeyText},
+          {"PdtCount", T::Real}, {"PdtPrice", T::Real}}},
+        {"PdtCost",
+         {{"Id", T::Key}, {"PdtPrice", T::Real}, {"CostYear", T::KeyInteger},
+          {"CostMonth", T::KeyInteger}}},
+        {"PdtIncRecord",
+         movement("IncDate", {{"IncCount", T::Real}, {"IncPrice", T::Real}, {"ExtraPay", T::Real},
+                              {"ActuallyPay", T::Real}, {"ShouldPay", T::Real},
+                              {"SupplierId", T::Integer}, {"OperatorId", T::Integer},
+                              {"Rem", T::Text}})},
+        {"SupplierPdtReturn",
+         movement("ReturnDate",
+                  {{"ReturnCount", T::Real}, {"ReturnPrice", T::Real}, {"ExtraPay", T::Real},
+                   {"Profit", T::Real}, {"ActuallyIncome", T::Real}, {"ShouldIncome", T::Real},
+                   {"SupplierId", T::Integer}, {"OperatorId", T::Integer}, {"Rem", T::Text}})},
+        {"PdtDecRecord",
+         movement("DecDate",
+                  {{"PdtCount", T::Real}, {"PdtPrice", T::Real}, {"PdtProfit", T::Real},
+                   {"ExtraPay", T::Real}, {"ActuallyIncome", T::Real}, {"ShouldIncome", T::Real},
+                   {"SaleId", T::Integer}, {"ClientId", T::Integer},
+                   {"ClientFromType", T::Integer}, {"Rem", T::Text}})},
+        {"ClientPdtReturn",
+         movement("ReturnDate",
+                  {{"PdtCount", T::Real}, {"PdtPrice", T::Real}, {"PdtProfit", T::Real},
+                   {"ExtraPay", T::Real}, {"ActuallyPay", T::Real}, {"ShouldPay", T::Real},
+                   {"SaleId", T::Integer}, {"ClientId", T::Integer},
+                   {"ClientFromType", T::Integer}, {"Rem", T::Text}})},
+        {"PdtLoss",
+         movement("LossDate", {{"PdtCount", T::Real}, {"PdtPrice", T::Real},
+                               {"OperatorId", T::Integer}, {"Rem", T::Text}})},
+        {"PdtChange",
+         movement("ChangeDate", {{"PdtCount", T::Real}, {"PdtPrice", T::Real},
+                                 {"OperatorId", T::Integer}, {"Rem", T::Text}})},
+        {"ShouldIncomeAmount",
+         {{"Id", T::Key}, {"ClientId", T::KeyInteger}, {"SupplierId", T::KeyInteger},
+          {"ShouldIncomeAmount", T::Real}, {"ShouldIncomeType", T::Integer}}},
+        {"ShouldIncomeHistory",
+         {{"Id", T::Key}, {"ShouldIncomeYear", T::KeyInteger}, {"ShouldIncomeMonth", T::KeyInteger},
+          {"ClientId", T::KeyInteger}, {"SupplierId", T::KeyInteger},
+          {"ShouldIncomeAmount", T::Real}, {"ShouldIncomeType", T::Integer}}},
+        {"OtherIncome",
+         {{"Id", T::Key}, {"IncomeType", T::Integer}, {"IncomeAmount", T::Real},
+          {"IncomeDate", T::Date}, {"ClientId", T::Integer}, {"SupplierId", T::Integer},
+          {"EmployeeId", T::Integer}, {"OperatorId", T::Integer}, {"Rem", T::Text}}},
+        {"ClientInfo",
+         {{"Id", T::Key}, {"ClientName", T::Text}, {"ClientType", T::Integer},
+          {"ClientLevel", T::Integer}, {"Phone", T::Text}, {"EMail", T::Text}, {"QQ", T::Text},
+          {"MSN", T::Text}, {"WangWang", T::Text}, {"Addr", T::Text}, {"Rem", T::Text}}},
+        {"SupplierInfo",
+         {{"Id", T::Key}, {"SupplierName", T::Text}, {"Addr", T::Text},
+          {"SupplierType", T::Integer}, {"SupplierLevel", T::Integer}, {"Phone", T::Text},
+          {"MobilePhone", T::Text}, {"EMail", T::Text}, {"QQ", T::Text}, {"WangWang", T::Text},
+          {"Rem", T::Text}}},
+        {"EmployeeInfo",
+         {{"Id", T::Key}, {"EmployeeName", T::Text}, {"EmployeeType", T::Integer},
+          {"EMail", T::Text}, {"MSN", T::Text}, {"QQ", T::Text}, {"WangWang", T::Text},
+          {"Phone", T::Text}, {"Rem", T::Text}, {"Salary", T::Real}, {"DeleteFlg", T::Flag}}},
+        {"EmployeeWork",
+         {{"Id", T::Key}, {"EmployeeId", T::Integer}, {"WorkDate", T::Date},
+          {"WorkTime", T::Time}, {"OffWorkTime", T::Time}, {"WorkState", T::Integer}}},
+        {"WorkDays",
+         {{"Id", T::Key}, {"YY", T::KeyInteger}, {"Mon1", T::Integer}, {"Mon2", T::Integer},
+          {"Mon3", T::Integer}, {"Mon4", T::Integer}, {"Mon5", T::Integer}, {"Mon6", T::Integer},
+          {"Mon7", T::Integer}, {"Mon8", T::Integer}, {"Mon9", T::Integer},
+          {"Mon10", T::Integer}, {"Mon11", T::Integer}, {"Mon12", T::Integer}}},
+        {"SysUser",
+         {{"Id", T::Key}, {"AuthGroupId", T::Integer}, {"UserIdInGroup", T::Integer},
+          {"UserName", T::Text}}},
+        {"LoginUser",
+         {{"Id", T::Key}, {"LoginName", T::Text}, {"LoginPass", T::Text}, {"UserId", T::Integer}}},
+        {"AdminUser", {{"Id", T::Key}, {"UserName", T::Text}}},
+        {"AuthGroup",
+         {{"Id", T::Key}, {"AuthGroupName", T::Text}, {"AuthString", T::Text},
+          {"AuthGroupId", T::Integer}}},
+        {"SysSetting", {{"Id", T::Key}, {"SettingType", T::KeyText}, {"SettingValue", T::Text}}},
+        {"Codes",
+         {{"Id", T::Key}, {"Code", T::Text}, {"ShortName", T::Text}, {"FullName", T::Text}}},
+        {"MonthInc", {{"Id", T::KeyInteger}}},
+        {"SchemaVersion", {{"Id", T::Key}, {"Version", T::KeyInteger}}},
+    };
+    return tables;
+}
+
+const QStringList &IndexStatements()
+{
+    static const QStringList indexes = {
+        "CREATE INDEX ix_ProductDefine_Parent ON ProductDefine (ParentCode, PdtIndex)",
+        "CREATE INDEX ix_ProductDefine_Code ON ProductDefine (PdtCode)",
+        "CREATE INDEX ix_AllStyle_StyleId ON AllStyle (StyleId)",
+        "CREATE INDEX ix_PdtStyle_PdtCode ON PdtStyle (PdtCode)",
+        "CREATE UNIQUE INDEX ux_PdtStyleStringMap ON PdtStyleStringMap (PdtStyleString)",
+        "CREATE UNIQUE INDEX ux_PdtCount_Code_Style ON PdtCount (PdtCode, PdtStyleString)",
+        "CREATE UNIQUE INDEX ux_PdtCost_Month ON PdtCost (CostYear, CostMonth)",
+        "CREATE INDEX ix_PdtIncRecord_Date ON PdtIncRecord (IncDate)",
+        "CREATE INDEX ix_PdtIncRecord_Pdt_Date ON PdtIncRecord (PdtCode, IncDate)",
+        "CREATE INDEX ix_PdtIncRecord_Pdt ON PdtIncRecord (PdtCode, PdtStyleString)",
+        "CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)",
+        "CREATE INDEX ix_SupplierPdtReturn_Date ON SupplierPdtReturn (ReturnDate)",
+        "CREATE INDEX ix_SupplierPdtReturn_Pdt_Date ON SupplierPdtReturn (PdtCode, ReturnDate)",
+        "CREATE INDEX ix_SupplierPdtReturn_Pdt ON SupplierPdtReturn (PdtCode, PdtStyleString)",
+        "CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)",
+        "CREATE INDEX ix_PdtDecRecord_Date ON PdtDecRecord (DecDate)",
+        "CREATE INDEX ix_PdtDecRecord_Pdt_Date ON PdtDecRecord (PdtCode, DecDate)",
+        "CREATE INDEX ix_PdtDecRecord_Pdt ON PdtDecRecord (PdtCode, PdtStyleString)",
+        "CREATE INDEX ix_PdtDecRecord_Client ON PdtDecRecord (ClientId)",
+        "CREATE INDEX ix_PdtDecRecord_Sale_Date ON PdtDecRecord (SaleId, DecDate)",
+        "CREATE INDEX ix_ClientPdtReturn_Date ON ClientPdtReturn (ReturnDate)",
+        "CREATE INDEX ix_ClientPdtReturn_Pdt_Date ON ClientPdtReturn (PdtCode, ReturnDate)",
+        "CREATE INDEX ix_ClientPdtReturn_Pdt ON ClientPdtReturn (PdtCode, PdtStyleString)",
+        "CREATE INDEX ix_ClientPdtReturn_Client ON ClientPdtReturn (ClientId)",
+        "CREATE INDEX ix_PdtLoss_Date ON PdtLoss (LossDate)",
+        "CREATE INDEX ix_PdtChange_Date ON PdtChange (ChangeDate)",
+        "CREATE UNIQUE INDEX ux_ShouldIncomeAmount_Party ON ShouldIncomeAmount (ClientId, SupplierId)",
+        "CREATE UNIQUE INDEX ux_ShouldIncomeHistory_PartyMonth ON ShouldIncomeHistory "
+        "(ClientId, SupplierId, ShouldIncomeYear, ShouldIncomeMonth)",
+        "CREATE INDEX ix_ShouldIncomeHistory_Month ON ShouldIncomeHistory "
+        "(ShouldIncomeYear, ShouldIncomeMonth)",
+        "CREATE INDEX ix_OtherIncome_Date ON OtherIncome (IncomeDate)",
+        "CREATE INDEX ix_OtherIncome_Client ON OtherIncome (ClientId)",
+        "CREATE INDEX ix_OtherIncome_Supplier ON OtherIncome (SupplierId)",
+        "CREATE INDEX ix_EmployeeWork_Emp_Date ON EmployeeWork (EmployeeId, WorkDate)",
+        "CREATE UNIQUE INDEX ux_WorkDays_YY ON WorkDays (YY)",
+        "CREATE INDEX ix_SysUser_InGroup ON SysUser (UserIdInGroup, AuthGroupId)",
+        "CREATE INDEX ix_LoginUser_Name ON LoginUser (LoginName)",
+        "CREATE INDEX ix_LoginUser_UserId ON LoginUser (UserId)",
+        "CREATE UNIQUE INDEX ux_SysSetting_Type ON SysSetting (SettingType)",
+        "CREATE INDEX ix_Codes_Code ON Codes (Code)",
+    };
+    return indexes;
+}
+
+QStringList CreateStatements(const SqlDialect &dialect)
+{
+    QStringList statements;
+    for (const Table &table : Tables()) {
+        QStringList cols;
+        for (const Column &c : table.columns) {
+            const QString name = QString::fromLatin1(c.name);
+            // MonthInc's Id is given, never generated.
+            const auto type = (c.type == T::KeyInteger && name == QLatin1String("Id"))
+                ? QStringLiteral("INTEGER PRIMARY KEY")
+                : dialect.columnType(c.type, name);
+            cols << name + QLatin1Char(' ') + type;
+        }
+        statements << QStringLiteral("CREATE TABLE %1 (%2)")
+                          .arg(QString::fromLatin1(table.name), cols.join(QStringLiteral(", ")));
+    }
+    statements << IndexStatements();
+    return statements;
+}
+
+void Create(QSqlDatabase db)
+{
+    BaseDao dao(db);
+    DbTransaction tx(db);
+    for (const QString &sql : CreateStatements(dao.Dialect()))
+        dao.ExecSql(sql);
+    DeliveredRows::Insert(dao);
+    dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")},
+                  {CurrentVersion});
+    tx.Commit();
+}
+
+int VersionOf(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select Version from SchemaVersion order by Id desc")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+} // namespace Schema

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <vector>
+
+// The one description of every table, column and index, rendered for either
+// engine, and the rows a new database is delivered with.
+namespace Schema {
+
+// Stored in SchemaVersion; raised with every change of the description.
+constexpr int CurrentVersion = 1;
+
+struct Column
+{
+    const char *name;
+    SqlDialect::ColumnType type;
+};
+
+struct Table
+{
+    const char *name;
+    std::vector<Column> columns;
+};
+
+const std::vector<Table> &Tables();
+const QStringList &IndexStatements();
+
+// CREATE TABLE and CREATE INDEX statements in creation order.
+QStringList CreateStatements(const SqlDialect &dialect);
+
+// Creates every table and index and inserts the delivered rows, in one
+// transaction. Throws DbError; nothing is left behind on failure.
+void Create(QSqlDatabase db);
+
+// The schema version of a database, or 0 when it is not a database of this
+// program (no SchemaVersion table or no row in it).
+int VersionOf(QSqlDatabase db);
+
+} // namespace Schema

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The only place where SQLite and PostgreSQL differ. Everything else in the
+// program is one statement text for both engines. The date functions are used
+// in select lists and GROUP BY only; WHERE clauses use ranges on bare columns.
+class SqlDialect
+{
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    // Logical column types of the schema description.
+    enum class ColumnType { Key, Integer, KeyInteger, Real, Text, KeyText, Date, Time, Flag };
+
+    static const SqlDialect &For(Engine engine);
+    // Throws DbError for a driver that is neither QSQLITE nor QPSQL.
+    static const SqlDialect &For(const QSqlDatabase &db);
+
+    Engine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == Engine::SQLite; }
+
+    QString yearOf(const QString &e) const;
+    QString monthOf(const QString &e) const;
+    QString dayOf(const QString &e) const;
+    QString dateText(const QString &e) const;
+    QString timeText(const QString &e) const;
+
+    // Column type text of the DDL, including the guards of the type.
+    QString columnType(ColumnType type, const QString &column) const;
+
+    // Statements that make the identity of `table` continue after explicitly
+    // inserted ids (nothing on SQLite, whose AUTOINCREMENT follows by itself).
+    QStringList identityResync(const QString &table) const;
+
+    // Starts a transaction that holds the write lock from its first statement.
+    void beginWrite(QSqlDatabase &db) const;
+    void commit(QSqlDatabase &db) const;
+    void rollback(QSqlDatabase &db) const;
+
+private:
+    explicit SqlDialect(Engine engine) : m_engine(engine) {}
+    Engine m_engine;
+};

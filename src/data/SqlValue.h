@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+
+// How values become SQL text. Every text value goes through Quote, which
+// doubles embedded single quotes; numbers never depend on the locale.
+namespace SqlText {
+// 'text' with every ' doubled.
+QString Quote(const QString &text);
+// Up to 15 significant digits with '.'; -0 is written as 0.
+QString Number(double value);
+// ISO forms: yyyy-MM-dd, HH:mm:ss.
+QString Date(const QDate &date);
+QString Time(const QTime &time);
+// Escapes \ % _ with a backslash, for use with LIKE ... ESCAPE '\'.
+QString EscapeLike(const QString &text);
+}
+
+// One value handed to a statement builder. Numbers, dates and texts are
+// rendered quoted (the builders' documented form); a null value renders NULL.
+class SqlValue
+{
+public:
+    SqlValue(const QString &text);
+    SqlValue(const char *text);
+    SqlValue(int value);
+    SqlValue(qint64 value);
+    SqlValue(double value);
+    SqlValue(const QDate &date);
+    SqlValue(const QTime &time);
+    static SqlValue Null();
+
+    // The value as it appears inside a statement: 'x' or NULL.
+    QString Literal() const;
+
+private:
+    SqlValue() = default;
+    std::optional<QString> m_text;
+};
+
+using SqlValues = QList<SqlValue>;

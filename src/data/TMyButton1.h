@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <functional>
+
+class QPushButton;
+
+// The picture button of every window: a painted plate with a white caption,
+// a highlight while the mouse is over it, and a one-pixel press offset.
+// Created over a standard push button, it hides that button and clicks it on
+// release, so the screen keeps its logic on the push button's clicked signal.
+class TMyButton1 : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    // Takes the button's place, caption, font size and object name (+ "Picture").
+    // `style` (0 to 2) picks the plate colour.
+    TMyButton1(QPushButton *button, int style);
+    // A free-standing picture button; fontSize -1 means a third of the height.
+    TMyButton1(QWidget *parent, const QString &caption, int left, int top, int width, int height,
+               std::function<void()> handler, int fontSize = -1);
+
+    // A hidden push button with its picture button over it; the caller
+    // connects to the push button's clicked signal.
+    static QPushButton *Create(QWidget *parent, const QString &caption, const QString &objectName,
+                               const QRect &geometry, int style = 0);
+
+    bool isHighlighted() const { return m_hover; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void setCaption(const QString &caption, int pointSize);
+
+    int m_style = 0;
+    bool m_hover = false;
+    QPointer<QPushButton> m_button;
+};

@@ -1,0 +1,124 @@
+#include "TextCipher.h"
+
+#include <nettle/des.h>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace TextCipher {
+
+namespace {
+bool convert(const char *to, const char *from, const QByteArray &in, QByteArray &out)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    QByteArray buffer(qMax<qsizetype>(64, in.size() * 4 + 16), '\0');
+    char *inPtr = const_cast<char *>(in.constData());
+    size_t inLeft = static_cast<size_t>(in.size());
+    bool ok = true;
+    while (inLeft > 0) {
+        char *outPtr = buffer.data();
+        size_t outLeft = static_cast<size_t>(buffer.size());
+        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.constData(), buffer.size() - static_cast<qsizetype>(outLeft));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    return ok;
+}
+} // namespace
+
+Key DefaultKey()
+{
+    // Built from two halves so the key does not stand in the binary as one run.
+    const std::uint8_t a[4] = {0x4c, 0x75, 0x6d, 0x6f};
+    const std::uint8_t b[4] = {0x72, 0x61, 0x2e, 0x31};
+    Key key{};
+    for (int i = 0; i < 4; ++i) {
+        key[i] = static_cast<std::uint8_t>(a[i] ^ 0x15);
+        key[i + 4] = static_cast<std::uint8_t>(b[i] ^ 0x2a);
+    }
+    return key;
+}
+
+QByteArray ToGbk(const QString &text)
+{
+    QByteArray out;
+    convert("GB18030", "UTF-8", text.toUtf8(), out);
+    return out;
+}
+
+bool FromGbk(const QByteArray &bytes, QString &text)
+{
+    QByteArray out;
+    if (!convert("UTF-8", "GB18030", bytes, out))
+        return false;
+    text = QString::fromUtf8(out);
+    return true;
+}
+
+QByteArray DesEcb(const QByteArray &data, const Key &key, bool encrypt)
+{
+    des_ctx ctx;
+    des_set_key(&ctx, key.data());
+    QByteArray out(data.size(), '\0');
+    auto *dst = reinterpret_cast<std::uint8_t *>(out.data());
+    const auto *src = reinterpret_cast<const std::uint8_t *>(data.constData());
+    const size_t length = static_cast<size_t>(data.size() / DES_BLOCK_SIZE * DES_BLOCK_SIZE);
+    if (encrypt)
+        des_encrypt(&ctx, length, dst, src);
+    else
+        des_decrypt(&ctx, length, dst, src);
+    return out;
+}
+
+QString EncryptText(const QString &text, const Key &key)
+{
+    QByteArray plain = ToGbk(text);
+    if (plain.isEmpty())
+        return QString();
+    const qsizetype rest = plain.size() % DES_BLOCK_SIZE;
+    if (rest != 0)
+        plain.append(DES_BLOCK_SIZE - rest, '\0');
+    const QByteArray cipher = DesEcb(plain, key, true);
+    QString digits;
+    digits.reserve(cipher.size() * 3);
+    for (char c : cipher) {
+        const int v = static_cast<signed char>(c);
+        digits += QString::number(v + 256);
+    }
+    return digits;
+}
+
+QString DecryptText(const QString &digits, const Key &key)
+{
+    const qsizetype n = digits.size() / 3;
+    if (n == 0 || n % DES_BLOCK_SIZE != 0)
+        return QString();
+    QByteArray cipher(n, '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        int value = 0;
+        for (qsizetype j = i * 3; j < i * 3 + 3; ++j) {
+            const QChar c = digits[j];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return QString();
+            value = value * 10 + (c.unicode() - '0');
+        }
+        cipher[i] = static_cast<char>(value & 0xff);
+    }
+    QByteArray plain = DesEcb(cipher, key, false);
+    const qsizetype nul = plain.indexOf('\0');
+    if (nul >= 0)
+        plain.truncate(nul);
+    QString text;
+    if (!FromGbk(plain, text))
+        return QString();
+    return text;
+}
+
+} // namespace TextCipher

@@ -1,0 +1,107 @@
+#include "AppPaths.h"
+#include "IniFile.h"
+#include "LumoraIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(AppPaths::SetHome(m_dir.path() + QStringLiteral("/家目录"))); }
+
+    QString fileText() const
+    {
+        QFile f(AppPaths::IniPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(IniTest, MissingFileGivesEveryDefault)
+{
+    ASSERT_FALSE(QFile::exists(AppPaths::IniPath()));
+    const IniInfo ini = ReadIniInfo();
+    EXPECT_EQ(ini.DataPath, QString());
+    EXPECT_EQ(ini.BakDataPath, QString());
+    const LastLoginInfo last = ReadLastLogin();
+    EXPECT_EQ(last.LastLoginUser, QString());
+    EXPECT_EQ(last.LastLoginPass, QString());
+    EXPECT_EQ(last.RememberLastLogin, QString());
+    EXPECT_EQ(ReadMainModuleId(), 0);
+    EXPECT_FALSE(QFile::exists(AppPaths::IniPath()));  // reading never creates it
+}
+
+TEST_F(IniTest, WritingCreatesTheFileAndRoundTripsChinesePaths)
+{
+    WriteIniInfo(QStringLiteral("/数据/店铺 账本/Lumora.db"), QStringLiteral("/备份/"));
+    WriteLastLogin(QStringLiteral("店主"), QStringLiteral("123456"), QStringLiteral("1"));
+    WriteMainModuleId(7);
+    EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/数据/店铺 账本/Lumora.db"));
+    EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/备份/"));
+    EXPECT_EQ(ReadLastLogin().LastLoginUser, QStringLiteral("店主"));
+    EXPECT_EQ(ReadLastLogin().LastLoginPass, QStringLiteral("123456"));
+    EXPECT_EQ(ReadLastLogin().RememberLastLogin, QStringLiteral("1"));
+    EXPECT_EQ(ReadMainModuleId(), 7);
+    EXPECT_TRUE(fileText().startsWith(QStringLiteral("[Infos]\n")));
+}
+
+TEST_F(IniTest, RewritingReplacesKeysAndKeepsEverythingElse)
+{
+    QFile f(AppPaths::IniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; kept comment\r\n[Other]\r\nDataPath=not ours\r\n\r\n[Infos]\r\nDataPath=old\r\nExtra=1\r\n");
+    f.close();
+    EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("old"));
+    WriteIniInfo(QStringLiteral("new"), QStringLiteral("bak"));
+    WriteIniInfo(QStringLiteral("newer"), QStringLiteral("bak"));
+    const QString text = fileText();
+    EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("newer"));
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Other", "DataPath"), QStringLiteral("not ours"));
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Infos", "Extra"), QStringLiteral("1"));
+    EXPECT_TRUE(text.contains(QStringLiteral("; kept comment")));
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("^DataPath="), QRegularExpression::MultilineOption)), 2);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("^BakDataPath="), QRegularExpression::MultilineOption)), 1);
+}
+
+TEST_F(IniTest, UnreadableModuleIdReadsAsZero)
+{
+    for (const char *stored : {"abc", "-1", "10", ""}) {
+        IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", QString::fromLatin1(stored));
+        EXPECT_EQ(ReadMainModuleId(), 0) << stored;
+    }
+}
+
+TEST_F(IniTest, AFailedWriteIsReported)
+{
+    // A folder where the file should be: the write cannot succeed.
+    ASSERT_TRUE(QDir().mkpath(AppPaths::IniPath()));
+    EXPECT_THROW(WriteIniInfo("a", "b"), IniFile::WriteError);
+}
+
+TEST(AppPathsTest, HomeFolderIsChosenInTheDocumentedOrder)
+{
+    QTemporaryDir writable;
+    struct Case
+    {
+        QString cli, env, exe, expected;
+    };
+    const Case cases[] = {
+        {"/opt/a", "/opt/b", writable.path(), "/opt/a"},
+        {"", "/opt/b", writable.path(), "/opt/b"},
+        {"", "", writable.path(), writable.path()},
+        {"", "", "/nonexistent-lumora", "/data/Lumora"}, // no usable folder: the data location
+        {"", "", "", "/data/Lumora"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AppPaths::ResolveHome(c.cli, c.env, c.exe, "/data/Lumora"), c.expected)
+            << c.cli.toStdString() << "|" << c.env.toStdString() << "|" << c.exe.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "AppPaths.h"
+#include "BaseDao.h"
+#include "CommonInfo.h"
+#include "LumoraIni.h"
+#include "MessageSeam.h"
+#include "ShippedTexts.h"
+#include "TLoginFrm.h"
+#include "TestDatabase.h"
+#include "TextCipher.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ShippedTexts::Id;
+
+class LoginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppPaths::SetHome(m_dir.path()));
+        m_db = std::make_unique<TestDatabase>(SqlDialect::Engine::SQLite);
+        auto seam = std::make_unique<RecordingMessageSeam>();
+        m_seam = seam.get();
+        m_previous = MessageSeam::Install(std::move(seam));
+        m_login = std::make_unique<TLoginFrm>();
+    }
+    void TearDown() override
+    {
+        m_login.reset();
+        MessageSeam::Install(std::move(m_previous));
+        CommonInfo::Destroy();
+        m_db.reset();
+    }
+
+    QLineEdit *user() { return m_login->findChild<QLineEdit *>("edtUser"); }
+    QLineEdit *pass() { return m_login->findChild<QLineEdit *>("edtPass"); }
+    QCheckBox *remember() { return m_login->findChild<QCheckBox *>("chkRemember"); }
+    void confirm() { m_login->findChild<QPushButton *>("btnOk")->click(); }
+    void reshow()
+    {
+        m_login->hide();
+        m_login->show();
+    }
+    void setAdminPassword(const QString &password)
+    {
+        BaseDao().ExecSql("update LoginUser set LoginPass = " + SqlText::Quote(TextCipher::EncryptText(password))
+                          + " where LoginName = 'Admin'");
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_db;
+    RecordingMessageSeam *m_seam = nullptr;
+    std::unique_ptr<MessageSeam> m_previous;
+    std::unique_ptr<TLoginFrm> m_login;
+};
+
+TEST_F(LoginTest, AnEmptyIniShowsAdminWithAnEmptyPassword)
+{
+    m_login->show();
+    EXPECT_EQ(m_login->windowTitle(), QStringLiteral("系统登录"));
+    EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(pass()->text(), QString());
+    EXPECT_EQ(pass()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(remember()->isChecked());
+    EXPECT_FALSE(m_login->findChild<QPushButton *>("btnOk")->isDefault());
+}
+
+TEST_F(LoginTest, LoggingInUntickedForgetsTheLogin)
+{
+    WriteLastLogin("someone", TextCipher::EncryptText("pw"), "1");
+    m_login->show();
+    EXPECT_EQ(user()->text(), QStringLiteral("someone"));
+    EXPECT_EQ(pass()->text(), QStringLiteral("pw"));
+    EXPECT_TRUE(remember()->isChecked());
+
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+    user()->setText("Admin");
+    pass()->clear();
+    remember()->setChecked(false);
+    confirm();
+    ASSERT_EQ(loggedIn.count(), 1);
+    EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
+    EXPECT_EQ(ReadLastLogin().LastLoginUser, QString());
+    EXPECT_EQ(ReadLastLogin().LastLoginPass, QString());
+    EXPECT_EQ(ReadLastLogin().RememberLastLogin, QStringLiteral("0"));
+    ASSERT_NE(CommonInfo::GetInstance().GetLoginInfo(), nullptr);
+    EXPECT_EQ(CommonInfo::GetInstance().GetLoginInfo()->UserName, QStringLiteral("Admin"));
+    EXPECT_TRUE(CommonInfo::GetInstance().HasPermission(27));
+    EXPECT_EQ(m_login->StatusText(), ShippedTexts::Text(Id::LoginBuilding));
+
+    reshow();
+    EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
+    EXPECT_FALSE(remember()->isChecked());
+}
+
+TEST_F(LoginTest, LoggingInTickedRemembersTheEncipheredPassword)
+{
+    setAdminPassword("店主1234");  // 8 GBK bytes
+    m_login->show();
+    pass()->setText("店主1234");
+    remember()->setChecked(true);
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+    confirm();
+    ASSERT_EQ(loggedIn.count(), 1);
+    const LastLoginInfo last = ReadLastLogin();
+    EXPECT_EQ(last.LastLoginUser, QStringLiteral("Admin"));
+    EXPECT_EQ(last.LastLoginPass.size(), 24);
+    EXPECT_NE(last.LastLoginPass, QStringLiteral("店主1234"));
+    EXPECT_EQ(last.RememberLastLogin, QStringLiteral("1"));
+
+    reshow();
+    EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(pass()->text(), QStringLiteral("店主1234"));
+    EXPECT_TRUE(remember()->isChecked());
+}
+
+TEST_F(LoginTest, RefusalsKeepTheBoxesAndAllowAnotherAttempt)
+{
+    setAdminPassword("secret");
+    m_login->show();
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+
+    pass()->setText("wrong");
+    confirm();
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:" + ShippedTexts::Text(Id::LoginWrongPassword)}));
+    EXPECT_EQ(m_login->StatusText(), ShippedTexts::Text(Id::LoginFailedStatus));
+    EXPECT_EQ(pass()->text(), QStringLiteral("wrong"));
+
+    user()->setText("x' or '1'='1");
+    confirm();
+    EXPECT_EQ(m_seam->messages.last(), "warning:" + ShippedTexts::Text(Id::LoginNoSuchUser));
+    EXPECT_EQ(loggedIn.count(), 0);
+    EXPECT_EQ(CommonInfo::GetInstance().GetLoginInfo(), nullptr);
+
+    user()->setText("Admin");
+    pass()->setText("secret");
+    confirm();
+    EXPECT_EQ(loggedIn.count(), 1);
+}
+
+TEST_F(LoginTest, ARememberedNameOfZeroCountsAsNone)
+{
+    WriteLastLogin("0", "", "0");
+    m_login->show();
+    EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
+}
+
+TEST_F(LoginTest, ADatabaseErrorIsShownAndTheWindowStays)
+{
+    BaseDao().ExecSql("drop table AuthGroup");
+    m_login->show();
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+    confirm();
+    EXPECT_EQ(loggedIn.count(), 0);
+    ASSERT_EQ(m_seam->messages.size(), 1);
+    EXPECT_TRUE(m_seam->messages[0].startsWith("error:"));
+    EXPECT_TRUE(m_seam->messages[0].contains("AuthGroup", Qt::CaseInsensitive));
+    EXPECT_TRUE(m_login->isVisible());
+}
+
+TEST(ShippedTextsTest, EveryTextIsStoredEncipheredAndReadable)
+{
+    for (Id id : {Id::ProductTitle, Id::MainLabel, Id::AboutText, Id::LoginChecking, Id::LoginFailedStatus,
+                  Id::LoginBuilding, Id::LoginNoSuchUser, Id::LoginWrongPassword}) {
+        const QString stored = ShippedTexts::Stored(id);
+        EXPECT_EQ(stored.size() % 24, 0);
+        EXPECT_FALSE(ShippedTexts::Text(id).isEmpty());
+        EXPECT_NE(ShippedTexts::Text(id), stored);
+    }
+    EXPECT_NE(ShippedTexts::Text(Id::LoginNoSuchUser), ShippedTexts::Text(Id::LoginWrongPassword));
+}
+
+} // namespace

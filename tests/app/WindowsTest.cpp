@@ -1,0 +1,210 @@
+#include "AppPaths.h"
+#include "AppSession.h"
+#include "CommonInfo.h"
+#include "DBMgr.h"
+#include "DbConnector.h"
+#include "LumoraIni.h"
+#include "MessageSeam.h"
+#include "TDatabaseSettingFrm.h"
+#include "TFindDatabaseFrm.h"
+#include "TInterimMainFrm.h"
+#include "TLoginFrm.h"
+#include "TMyButton1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppPaths::SetHome(m_dir.path() + QStringLiteral("/主目录")));
+        auto seam = std::make_unique<RecordingMessageSeam>();
+        m_seam = seam.get();
+        m_previous = MessageSeam::Install(std::move(seam));
+    }
+    void TearDown() override
+    {
+        MessageSeam::Install(std::move(m_previous));
+        DBMgr::GetInstance().Reset();
+        CommonInfo::Destroy();
+    }
+
+    static void click(QWidget *window, const char *name)
+    {
+        auto *button = window->findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    QString makeDatabase(const QString &name)
+    {
+        const QString path = AppPaths::Home() + QLatin1Char('/') + name;
+        DbConnector::CreateNew(DbLocation::File(path), QString(), "maker");
+        ReleaseConnection("maker");
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    RecordingMessageSeam *m_seam = nullptr;
+    std::unique_ptr<MessageSeam> m_previous;
+};
+
+TEST_F(WindowsTest, FindDatabaseRefusesAnEmptyOrInvalidChoice)
+{
+    TFindDatabaseFrm find;
+    find.show();
+    EXPECT_EQ(find.windowTitle(), QStringLiteral("设置数据库路径"));
+    QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
+
+    click(&find, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:路径为空!"}));
+
+    // The path field takes no typing.
+    auto *path = find.findChild<QLineEdit *>("edtPath");
+    QTest::keyClicks(path, "/tmp/x.db");
+    EXPECT_EQ(path->text(), QString());
+
+    const QString text = AppPaths::Home() + "/说明.txt";
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+    f.close();
+    m_seam->fileAnswers << text;
+    click(&find, "btnBrowse");
+    EXPECT_EQ(find.PathText(), QDir::toNativeSeparators(text));
+    m_seam->messages.clear();
+    click(&find, "btnOk");
+    EXPECT_EQ(m_seam->messages,
+              QStringList({"warning:无法打开" + QDir::toNativeSeparators(text) + "路径上数据库文件无效! 请重新选择!"}));
+    EXPECT_EQ(adopted.count(), 0);
+    EXPECT_FALSE(QFile::exists(AppPaths::IniPath()));
+}
+
+TEST_F(WindowsTest, FindDatabaseAdoptsAGoodFile)
+{
+    const QString good = makeDatabase("账本.db");
+    WriteIniInfo(AppPaths::Home() + "/gone.db", "/备份/");
+    TFindDatabaseFrm find;
+    find.show();
+    QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
+    m_seam->fileAnswers << good;
+    click(&find, "btnBrowse");
+    click(&find, "btnOk");
+    EXPECT_EQ(adopted.count(), 1);
+    EXPECT_FALSE(find.isVisible());
+    EXPECT_EQ(ReadIniInfo().DataPath, good);
+    EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/备份/"));
+    EXPECT_TRUE(DBMgr::GetInstance().HasConnection());
+}
+
+TEST_F(WindowsTest, FindDatabaseCreatesANewDatabase)
+{
+    TFindDatabaseFrm find;
+    find.show();
+    QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
+    const QString created = AppPaths::Home() + "/新账本/books.db";
+    m_seam->fileAnswers << created;
+    click(&find, "btnCreate");
+    EXPECT_EQ(adopted.count(), 1);
+    EXPECT_TRUE(QFile::exists(created));
+    EXPECT_EQ(ReadIniInfo().DataPath, created);
+    ASSERT_EQ(m_seam->messages.size(), 2);  // the save dialog and the confirmation
+    EXPECT_TRUE(m_seam->messages[1].startsWith("info:已创建新的数据库"));
+}
+
+TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
+{
+    WriteIniInfo("/old/Lumora.db", "/old/bak/");
+    TDatabaseSettingFrm settings;
+    settings.show();
+    EXPECT_EQ(settings.windowTitle(), QStringLiteral("数据库设置"));
+    EXPECT_EQ(settings.DataPathText(), QDir::toNativeSeparators("/old/Lumora.db"));
+    EXPECT_EQ(settings.BackupPathText(), QDir::toNativeSeparators("/old/bak/"));
+
+    click(&settings, "btnDefaultData");
+    click(&settings, "btnDefaultBak");
+    click(&settings, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"info:保存成功!"}));
+    EXPECT_EQ(ReadIniInfo().DataPath, AppPaths::DefaultDatabasePath());
+    EXPECT_EQ(ReadIniInfo().BakDataPath, AppPaths::DefaultBackupDir());
+
+    m_seam->messages.clear();
+    settings.show();
+    m_seam->fileAnswers << "/elsewhere/books.db" << "/mnt/backup";
+    click(&settings, "btnChooseData");
+    click(&settings, "btnChooseBak");
+    click(&settings, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"open:选择数据库文件", "folder:选择文件夹", "info:保存成功!",
+                                             "info:您改变了数据库文件的路径,将在下次启动时生效!"}));
+    EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/elsewhere/books.db"));
+    EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/mnt/backup"));
+
+    settings.show();
+    click(&settings, "btnDefaultData");
+    click(&settings, "btnCancel");
+    EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/elsewhere/books.db"));
+}
+
+TEST_F(WindowsTest, ASessionGoesFromLoginToTheMainWindow)
+{
+    AppSession session;
+    ASSERT_TRUE(session.Start());
+    ASSERT_NE(session.LoginWindow(), nullptr);
+    EXPECT_TRUE(session.LoginWindow()->isVisible());
+    EXPECT_EQ(session.FindDatabaseWindow(), nullptr);
+    click(session.LoginWindow(), "btnOk");
+    ASSERT_NE(session.MainWindow(), nullptr);
+    EXPECT_TRUE(session.MainWindow()->isVisible());
+    EXPECT_FALSE(session.LoginWindow()->isVisible());
+    EXPECT_EQ(session.MainWindow()->WelcomeText(), QStringLiteral("欢迎, Admin (管理员)"));
+}
+
+TEST_F(WindowsTest, ASessionStartsWithTheFindWindowWhenTheBooksAreMissing)
+{
+    WriteIniInfo(AppPaths::Home() + "/gone.db", QString());
+    const QString good = makeDatabase("good.db");
+    AppSession session;
+    ASSERT_TRUE(session.Start());
+    ASSERT_NE(session.FindDatabaseWindow(), nullptr);
+    EXPECT_TRUE(session.FindDatabaseWindow()->isVisible());
+    EXPECT_FALSE(session.LoginWindow()->isVisible());
+    m_seam->fileAnswers << good;
+    click(session.FindDatabaseWindow(), "btnBrowse");
+    click(session.FindDatabaseWindow(), "btnOk");
+    EXPECT_TRUE(session.LoginWindow()->isVisible());
+    EXPECT_FALSE(session.FindDatabaseWindow()->isVisible());
+}
+
+TEST_F(WindowsTest, PictureButtonForwardsClicksAndNamesItself)
+{
+    QWidget parent;
+    auto *button = TMyButton1::Create(&parent, "确定", "btnTest", QRect(10, 10, 80, 30));
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    parent.show();
+    auto *picture = parent.findChild<TMyButton1 *>("btnTestPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_EQ(picture->geometry(), QRect(10, 10, 80, 30));
+    EXPECT_EQ(picture->accessibleName(), QStringLiteral("确定"));
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    int freeClicks = 0;
+    auto *free = new TMyButton1(&parent, "保存", 0, 50, 90, 25, [&] { ++freeClicks; });
+    EXPECT_EQ(free->font().pixelSize(), 8);  // a third of the height
+    QTest::mouseClick(free, Qt::LeftButton);
+    EXPECT_EQ(freeClicks, 1);
+}
+
+} // namespace
