@@ -39,29 +39,29 @@ void drawMark(QPainter &p, const QRectF &box, const QColor &bag, const QColor &l
 
 QPixmap LoginPicture()
 {
-    QPixmap pm(300, 280);
+    QPixmap pm(300, 320);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient bg(0, 0, 300, 280);
+    QLinearGradient bg(0, 0, 300, 320);
     bg.setColorAt(0, QColor(32, 68, 142));
     bg.setColorAt(1, QColor(52, 112, 196));
     p.fillRect(pm.rect(), bg);
-    QRadialGradient glow(QPointF(150, 110), 140);
+    QRadialGradient glow(QPointF(150, 130), 150);
     glow.setColorAt(0, QColor(255, 255, 255, 60));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(pm.rect(), glow);
-    drawMark(p, QRectF(95, 40, 110, 120), QColor(255, 255, 255), QColor(255, 166, 48));
+    drawMark(p, QRectF(95, 60, 110, 120), QColor(255, 255, 255), QColor(255, 166, 48));
     QFont f = p.font();
     f.setPointSize(22);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 170, 300, 40), Qt::AlignCenter, QStringLiteral("Lumora"));
+    p.drawText(QRectF(0, 190, 300, 40), Qt::AlignCenter, QStringLiteral("Lumora"));
     f.setPointSize(12);
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(220, 232, 250));
-    p.drawText(QRectF(0, 212, 300, 30), Qt::AlignCenter, QStringLiteral("网店进销存与财务管理"));
+    p.drawText(QRectF(0, 232, 300, 30), Qt::AlignCenter, QStringLiteral("网店进销存与财务管理"));
     return pm;
 }
 

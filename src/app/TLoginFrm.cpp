@@ -63,24 +63,30 @@ TLoginFrm::TLoginFrm(QWidget *parent) : QDialog(parent)
     m_remember->setObjectName(QStringLiteral("chkRemember"));
     m_remember->setGeometry(95, 104, 180, 26);
 
-    const int panelTop = qMax(20, (picH - 150 - title->height() - 90) / 2 + title->height() + 20);
-    panel->move(picW + 60, panelTop);
-    const int panelCentre = panel->x() + kPanelWidth / 2;
-    title->move(panelCentre - title->width() / 2, panelTop - title->height() - 14);
-
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_ok->setObjectName(QStringLiteral("btnOk"));
     m_ok->setAutoDefault(false);
     m_ok->setDefault(false);
-    m_ok->setGeometry(panelCentre - 50, panel->geometry().bottom() + 20, 100, 32);
-    new TMyButton1(m_ok, 0);
     connect(m_ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
 
     m_status = new QLabel(QStringLiteral("载入中..."), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setAlignment(Qt::AlignCenter);
-    m_status->setGeometry(panel->x(), m_ok->geometry().bottom() + 12, kPanelWidth, 22);
     m_status->hide();
+
+    // Title, panel, button and status line, centred over the panel and as a
+    // block in the picture's height.
+    const int buttonH = 32;
+    const int statusH = 24;
+    const int blockH = title->height() + 12 + panel->height() + 18 + buttonH + 8 + statusH;
+    const int top = qMax(8, (picH - blockH) / 2);
+    const int left = picW + 60;
+    const int centre = left + kPanelWidth / 2;
+    title->move(centre - title->width() / 2, top);
+    panel->move(left, title->geometry().bottom() + 12);
+    m_ok->setGeometry(centre - 50, panel->geometry().bottom() + 18, 100, buttonH);
+    new TMyButton1(m_ok, 0);
+    m_status->setGeometry(left, m_ok->geometry().bottom() + 8, kPanelWidth, statusH);
 
     setFixedSize(picW + kPanelWidth + 120, picH);
 }

@@ -3,6 +3,7 @@
 #include "CommonInfo.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
+#include "Screenshots.h"
 #include "ShippedTexts.h"
 #include "TLoginFrm.h"
 #include "TestDatabase.h"
@@ -132,6 +133,7 @@ TEST_F(LoginTest, RefusalsKeepTheBoxesAndAllowAnotherAttempt)
     EXPECT_EQ(m_seam->messages, QStringList({"warning:" + ShippedTexts::Text(Id::LoginWrongPassword)}));
     EXPECT_EQ(m_login->StatusText(), ShippedTexts::Text(Id::LoginFailedStatus));
     EXPECT_EQ(pass()->text(), QStringLiteral("wrong"));
+    SaveScreenshot(m_login.get(), "login-refused");
 
     user()->setText("x' or '1'='1");
     confirm();

@@ -9,6 +9,7 @@
 #include "TFindDatabaseFrm.h"
 #include "TInterimMainFrm.h"
 #include "TLoginFrm.h"
+#include "Screenshots.h"
 #include "TMyButton1.h"
 
 #include <QDir>
@@ -130,6 +131,7 @@ TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
     EXPECT_EQ(settings.windowTitle(), QStringLiteral("数据库设置"));
     EXPECT_EQ(settings.DataPathText(), QDir::toNativeSeparators("/old/Lumora.db"));
     EXPECT_EQ(settings.BackupPathText(), QDir::toNativeSeparators("/old/bak/"));
+    SaveScreenshot(&settings, "database-settings");
 
     click(&settings, "btnDefaultData");
     click(&settings, "btnDefaultBak");
@@ -167,6 +169,7 @@ TEST_F(WindowsTest, ASessionGoesFromLoginToTheMainWindow)
     EXPECT_TRUE(session.MainWindow()->isVisible());
     EXPECT_FALSE(session.LoginWindow()->isVisible());
     EXPECT_EQ(session.MainWindow()->WelcomeText(), QStringLiteral("欢迎, Admin (管理员)"));
+    SaveScreenshot(session.MainWindow(), "interim-main");
 }
 
 TEST_F(WindowsTest, ASessionStartsWithTheFindWindowWhenTheBooksAreMissing)
