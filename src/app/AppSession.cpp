@@ -5,8 +5,11 @@
 #include "ErrorGuard.h"
 #include "Startup.h"
 #include "TFindDatabaseFrm.h"
-#include "TInterimMainFrm.h"
 #include "TLoginFrm.h"
+#include "TMainFrm.h"
+#include "TAboutFrm.h"
+#include "TDatabaseSettingFrm.h"
+#include "THelpFrm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -59,11 +62,19 @@ void AppSession::showLogin()
     m_login->show();
 }
 
+void AppSession::RegisterWindows(TMainFrm *main)
+{
+    main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
+    main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });
+    main->RegisterWindow(10, 1, [](QWidget *parent) { return new TAboutFrm(parent); });
+}
+
 void AppSession::onLoggedIn()
 {
     // Session-wide data that later modules need (the master product tree)
     // is prepared here, before the main window is built.
-    m_main = std::make_unique<TInterimMainFrm>();
+    m_main = std::make_unique<TMainFrm>();
+    RegisterWindows(m_main.get());
     m_login->hide();
     centre(m_main.get());
     m_main->show();

@@ -5,7 +5,7 @@
 #include <memory>
 
 class TFindDatabaseFrm;
-class TInterimMainFrm;
+class TMainFrm;
 class TLoginFrm;
 
 // Runs the window flow of a session: the login window when the books open,
@@ -24,7 +24,10 @@ public:
 
     TLoginFrm *LoginWindow() const { return m_login.get(); }
     TFindDatabaseFrm *FindDatabaseWindow() const { return m_find.get(); }
-    TInterimMainFrm *MainWindow() const { return m_main.get(); }
+    TMainFrm *MainWindow() const { return m_main.get(); }
+
+    // Registers every window the main window opens.
+    static void RegisterWindows(TMainFrm *main);
 
 private:
     void showLogin();
@@ -32,5 +35,5 @@ private:
 
     std::unique_ptr<TLoginFrm> m_login;
     std::unique_ptr<TFindDatabaseFrm> m_find;
-    std::unique_ptr<TInterimMainFrm> m_main;
+    std::unique_ptr<TMainFrm> m_main;
 };

@@ -15,6 +15,7 @@ enum class Id {
     LoginBuilding,
     LoginNoSuchUser,
     LoginWrongPassword,
+    VersionText,
 };
 
 QString Text(Id id);

@@ -44,9 +44,9 @@ void DialogMessageSeam::Error(QWidget *parent, const QString &text)
     QMessageBox::critical(parent, title(), text);
 }
 
-bool DialogMessageSeam::Question(QWidget *parent, const QString &text)
+bool DialogMessageSeam::Question(QWidget *parent, const QString &text, const QString &caption)
 {
-    return QMessageBox::question(parent, title(), text, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parent, caption.isEmpty() ? title() : caption, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -84,7 +84,7 @@ void RecordingMessageSeam::Error(QWidget *, const QString &text)
     messages << QStringLiteral("error:") + text;
 }
 
-bool RecordingMessageSeam::Question(QWidget *, const QString &text)
+bool RecordingMessageSeam::Question(QWidget *, const QString &text, const QString &)
 {
     messages << QStringLiteral("question:") + text;
     return answers.isEmpty() ? false : answers.takeFirst();

@@ -17,8 +17,8 @@ public:
     virtual void Information(QWidget *parent, const QString &text) = 0;
     virtual void Warning(QWidget *parent, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &text) = 0;
-    // True for 是.
-    virtual bool Question(QWidget *parent, const QString &text) = 0;
+    // True for 是. `title` defaults to the program's title.
+    virtual bool Question(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
     // Empty when cancelled.
     virtual QString OpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
@@ -40,7 +40,7 @@ public:
     void Information(QWidget *parent, const QString &text) override;
     void Warning(QWidget *parent, const QString &text) override;
     void Error(QWidget *parent, const QString &text) override;
-    bool Question(QWidget *parent, const QString &text) override;
+    bool Question(QWidget *parent, const QString &text, const QString &title = QString()) override;
     QString OpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -60,7 +60,7 @@ public:
     void Information(QWidget *parent, const QString &text) override;
     void Warning(QWidget *parent, const QString &text) override;
     void Error(QWidget *parent, const QString &text) override;
-    bool Question(QWidget *parent, const QString &text) override;
+    bool Question(QWidget *parent, const QString &text, const QString &title = QString()) override;
     QString OpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,

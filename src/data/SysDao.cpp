@@ -3,6 +3,8 @@
 #include "SqlValue.h"
 #include "TextCipher.h"
 
+#include <QDebug>
+
 namespace {
 const QString kCheckLogin = QStringLiteral(
     "select a.LoginPass, a.UserId, b.AuthGroupId, b.UserIdInGroup ,\t b.UserName,\tc.AuthString,"
@@ -41,4 +43,150 @@ QList<SysUserInfo> SysDao::GetSysUsers()
         users << u;
     }
     return users;
+}
+
+namespace {
+const QString kCodesOfList = QStringLiteral("select * from Codes where code =%1 order by Id;");
+const QString kAllSettings = QStringLiteral("select SettingType, SettingValue from SysSetting order by Id;");
+const QString kSaveSetting = QStringLiteral(
+    "insert into SysSetting(SettingType, SettingValue) values(%1, %2) "
+    "on conflict (SettingType) do update set SettingValue = excluded.SettingValue");
+
+int toInt(const QHash<QString, QString> &s, const QString &key, int fallback)
+{
+    if (!s.contains(key))
+        return fallback;
+    bool ok = false;
+    const int v = s.value(key).trimmed().toInt(&ok);
+    if (!ok)
+        qWarning().noquote() << "setting" << key << "does not hold an integer:" << s.value(key);
+    return ok ? v : fallback;
+}
+
+double toDouble(const QHash<QString, QString> &s, const QString &key, double fallback)
+{
+    if (!s.contains(key))
+        return fallback;
+    bool ok = false;
+    const double v = s.value(key).trimmed().toDouble(&ok);
+    if (!ok)
+        qWarning().noquote() << "setting" << key << "does not hold a number:" << s.value(key);
+    return ok ? v : fallback;
+}
+
+QTime toTime(const QHash<QString, QString> &s, const QString &key, const QTime &fallback)
+{
+    if (!s.contains(key))
+        return fallback;
+    const QString text = s.value(key).trimmed();
+    // Written as HH:mm:ss; older forms without the leading zero are read too.
+    for (const char *format : {"HH:mm:ss", "H:mm:ss", "H:mm", "HH:mm"}) {
+        const QTime t = QTime::fromString(text, QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    qWarning().noquote() << "setting" << key << "does not hold a time of day:" << text;
+    return fallback;
+}
+
+bool unset(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String("0");
+}
+} // namespace
+
+QList<CodeInfo> SysDao::GetCodes(const QString &code, const QString &sql)
+{
+    QSqlQuery q = Select(sql == QLatin1String("0") ? kCodesOfList.arg(SqlText::Quote(code)) : sql);
+    QList<CodeInfo> codes;
+    while (q.next()) {
+        CodeInfo c;
+        c.Id = q.value(QStringLiteral("Id")).toInt();
+        c.Code = q.value(QStringLiteral("Code")).toString();
+        c.ShortName = q.value(QStringLiteral("ShortName")).toString();
+        c.FullName = q.value(QStringLiteral("FullName")).toString();
+        codes << c;
+    }
+    return codes;
+}
+
+void SysDao::saveSetting(const QString &key, const QString &value)
+{
+    ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
+}
+
+QHash<QString, QString> SysDao::loadSettings()
+{
+    QHash<QString, QString> settings;
+    QSqlQuery q = Select(kAllSettings);
+    while (q.next())
+        settings.insert(q.value(0).toString(), q.value(1).toString());
+    return settings;
+}
+
+void SysDao::SavePdtDirSettings(const PdtDirInfo &info)
+{
+    saveSetting(QStringLiteral("PdtRootDir"), info.PdtRootDir);
+    saveSetting(QStringLiteral("PdtCreateFlg"), QString::number(info.PdtCreateFlg));
+    saveSetting(QStringLiteral("PdtRootDirType"), QString::number(info.PdtRootDirType));
+}
+
+PdtDirInfo SysDao::LoadPdtDirSettings()
+{
+    const auto s = loadSettings();
+    PdtDirInfo info;
+    info.PdtRootDir = s.value(QStringLiteral("PdtRootDir"));
+    info.PdtCreateFlg = toInt(s, QStringLiteral("PdtCreateFlg"), -1);
+    info.PdtRootDirType = toInt(s, QStringLiteral("PdtRootDirType"), -1);
+    return info;
+}
+
+void SysDao::SaveSalarySettings(const EmployeeSettingInfo &info)
+{
+    saveSetting(QStringLiteral("SalaryAddType"), QString::number(info.SalaryAddType));
+    saveSetting(QStringLiteral("SalaryAddRate"), SqlText::Number(info.SalaryAddRate));
+    saveSetting(QStringLiteral("SalaryAddAmount"), SqlText::Number(info.SalaryAddAmount));
+}
+
+void SysDao::LoadSalarySettings(EmployeeSettingInfo &info)
+{
+    const auto s = loadSettings();
+    info.SalaryAddType = toInt(s, QStringLiteral("SalaryAddType"), 0);
+    info.SalaryAddRate = toDouble(s, QStringLiteral("SalaryAddRate"), 0);
+    info.SalaryAddAmount = toDouble(s, QStringLiteral("SalaryAddAmount"), 0);
+}
+
+void SysDao::SaveWorkTimeSettings(const EmployeeSettingInfo &info)
+{
+    saveSetting(QStringLiteral("WorkTime"), SqlText::Time(info.WorkTime));
+    saveSetting(QStringLiteral("OffWorkTime"), SqlText::Time(info.OffWorkTime));
+}
+
+void SysDao::LoadWorkTimeSettings(EmployeeSettingInfo &info)
+{
+    const auto s = loadSettings();
+    info.WorkTime = toTime(s, QStringLiteral("WorkTime"), QTime(9, 0, 0));
+    info.OffWorkTime = toTime(s, QStringLiteral("OffWorkTime"), QTime(18, 0, 0));
+}
+
+void SysDao::SaveMailSettings(const SendMailInfo &info)
+{
+    saveSetting(QStringLiteral("MailUserName"), info.MailUserName);
+    saveSetting(QStringLiteral("MailPass"), unset(info.MailPass) ? QString() : TextCipher::EncryptText(info.MailPass));
+    saveSetting(QStringLiteral("SendServerAddr"), info.SendServerAddr);
+    saveSetting(QStringLiteral("SendServerPort"), QString::number(info.SendServerPort));
+    saveSetting(QStringLiteral("MailAddr"), info.MailAddr);
+}
+
+SendMailInfo SysDao::LoadMailSettings()
+{
+    const auto s = loadSettings();
+    SendMailInfo info;
+    info.MailAddr = s.value(QStringLiteral("MailAddr"));
+    info.MailUserName = s.value(QStringLiteral("MailUserName"));
+    const QString pass = s.value(QStringLiteral("MailPass"));
+    info.MailPass = unset(pass) ? QString() : TextCipher::DecryptText(pass);
+    info.SendServerAddr = s.value(QStringLiteral("SendServerAddr"));
+    info.SendServerPort = toInt(s, QStringLiteral("SendServerPort"), 0);
+    return info;
 }

@@ -2,8 +2,10 @@
 
 #include "BaseDao.h"
 #include "LoginInfo.h"
+#include "SettingsInfo.h"
 #include "SysUserInfo.h"
 
+#include <QHash>
 #include <QList>
 
 // Logins, system users, settings and code lists.
@@ -20,4 +22,27 @@ public:
 
     // Every SysUser row in Id order.
     QList<SysUserInfo> GetSysUsers();
+
+    // The rows of code list `code` in Id order; when `sql` is not "0" it is
+    // run instead (a caller's own selection of Codes rows).
+    QList<CodeInfo> GetCodes(const QString &code, const QString &sql = QStringLiteral("0"));
+
+    // Settings. A key whose row is missing reads as its default; a stored
+    // value that does not convert reads as its default too (and is logged).
+    // Saving inserts a key whose row is missing.
+    void SavePdtDirSettings(const PdtDirInfo &info);
+    PdtDirInfo LoadPdtDirSettings();
+    void SaveSalarySettings(const EmployeeSettingInfo &info);
+    // Fills the three commission fields of `info`.
+    void LoadSalarySettings(EmployeeSettingInfo &info);
+    void SaveWorkTimeSettings(const EmployeeSettingInfo &info);
+    // Fills WorkTime and OffWorkTime of `info`.
+    void LoadWorkTimeSettings(EmployeeSettingInfo &info);
+    // The password is stored enciphered; "0" or empty stores "".
+    void SaveMailSettings(const SendMailInfo &info);
+    SendMailInfo LoadMailSettings();
+
+private:
+    void saveSetting(const QString &key, const QString &value);
+    QHash<QString, QString> loadSettings();
 };

@@ -170,7 +170,7 @@ TEST_F(LoginTest, ADatabaseErrorIsShownAndTheWindowStays)
 TEST(ShippedTextsTest, EveryTextIsStoredEncipheredAndReadable)
 {
     for (Id id : {Id::ProductTitle, Id::MainLabel, Id::AboutText, Id::LoginChecking, Id::LoginFailedStatus,
-                  Id::LoginBuilding, Id::LoginNoSuchUser, Id::LoginWrongPassword}) {
+                  Id::LoginBuilding, Id::LoginNoSuchUser, Id::LoginWrongPassword, Id::VersionText}) {
         const QString stored = ShippedTexts::Stored(id);
         EXPECT_EQ(stored.size() % 24, 0);
         EXPECT_FALSE(ShippedTexts::Text(id).isEmpty());

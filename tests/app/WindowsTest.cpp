@@ -7,7 +7,7 @@
 #include "MessageSeam.h"
 #include "TDatabaseSettingFrm.h"
 #include "TFindDatabaseFrm.h"
-#include "TInterimMainFrm.h"
+#include "TMainFrm.h"
 #include "TLoginFrm.h"
 #include "Screenshots.h"
 #include "TMyButton1.h"
@@ -168,8 +168,8 @@ TEST_F(WindowsTest, ASessionGoesFromLoginToTheMainWindow)
     ASSERT_NE(session.MainWindow(), nullptr);
     EXPECT_TRUE(session.MainWindow()->isVisible());
     EXPECT_FALSE(session.LoginWindow()->isVisible());
-    EXPECT_EQ(session.MainWindow()->WelcomeText(), QStringLiteral("欢迎, Admin (管理员)"));
-    SaveScreenshot(session.MainWindow(), "interim-main");
+    EXPECT_EQ(session.MainWindow()->StatusPanelText(1), QStringLiteral("当前用户: Admin"));
+    EXPECT_EQ(session.MainWindow()->StatusPanelText(2), QStringLiteral("所在用户组: 管理员"));
 }
 
 TEST_F(WindowsTest, ASessionStartsWithTheFindWindowWhenTheBooksAreMissing)

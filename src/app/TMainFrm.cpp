@@ -1,0 +1,242 @@
+#include "TMainFrm.h"
+
+#include "CommonInfo.h"
+#include "DBMgr.h"
+#include "ErrorGuard.h"
+#include "ExitBackup.h"
+#include "LoginInfo.h"
+#include "LumoraIni.h"
+#include "MainArtwork.h"
+#include "MessageSeam.h"
+#include "ModulePanel.h"
+#include "ModuleTable.h"
+#include "ShippedTexts.h"
+#include "TFrmContainer.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDebug>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace {
+constexpr int kClientWidth = 1004;
+// Widths fitted to the texts at the status bar's font; panels 4 and 7 stay empty.
+const int kPanelWidths[8] = {150, 130, 150, 170, 0, 150, 220, 34};
+
+int key(int module, int function)
+{
+    return module * 100 + function;
+}
+} // namespace
+
+TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TMainFrm"));
+    setWindowTitle(QStringLiteral("CorvaneVellumarV20"));
+    m_runModal = [](QDialog *dialog) { dialog->exec(); };
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(32, 68, 142));
+    central->setPalette(pal);
+    central->setFixedSize(kClientWidth, MainArtwork::BannerHeight + MainArtwork::PanelHeight);
+
+    auto *banner = new QLabel(central);
+    banner->setObjectName(QStringLiteral("imgBanner"));
+    banner->setPixmap(MainArtwork::Banner(kClientWidth));
+    banner->setGeometry(0, 0, kClientWidth, MainArtwork::BannerHeight);
+    auto *shortText = new QLabel(ShippedTexts::Text(ShippedTexts::Id::MainLabel), central);
+    shortText->setObjectName(QStringLiteral("lblBanner"));
+    QFont f = shortText->font();
+    f.setPixelSize(21);
+    shortText->setFont(f);
+    shortText->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    shortText->adjustSize();
+    // Right-aligned on the banner, starting no further left than its spot.
+    shortText->move(qMin(643, kClientWidth - shortText->width() - 16), 53);
+
+    m_panel = new ModulePanel(central);
+    m_panel->move(0, MainArtwork::BannerHeight);
+    m_container = new TFrmContainer(central);
+    m_container->setGeometry(MainArtwork::PanelWidth, MainArtwork::BannerHeight,
+                             kClientWidth - MainArtwork::PanelWidth, MainArtwork::PanelHeight);
+    setCentralWidget(central);
+
+    connect(m_panel, &ModulePanel::ModuleHovered, this, [this](int m) { m_currentModule = m; });
+    connect(m_panel, &ModulePanel::ModuleChosen, this, &TMainFrm::chooseModule);
+    connect(m_container, &TFrmContainer::FunctionHovered, this, [this](int j) { m_currentFunction = j; });
+    connect(m_container, &TFrmContainer::FunctionChosen, this, [this](int j) {
+        m_currentFunction = j;
+        const int m = m_container->CurrentModule();
+        setStatus(6, QStringLiteral("当前功能模块: ") + ModuleTable::At(m).functions[j].label);
+        OpenModuleFunction(m, j);
+        setStatus(6, QString());
+    });
+
+    buildMenus();
+    buildStatusBar();
+
+    m_mainModuleId = ReadMainModuleId();
+    m_currentModule = m_mainModuleId;
+    ShowModule(m_mainModuleId);
+    setFixedSize(sizeHint());
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::RegisterWindow(int module, int function, WindowFactory factory)
+{
+    m_factories.insert(key(module, function), std::move(factory));
+}
+
+void TMainFrm::SetModalRunner(std::function<void(QDialog *)> runner)
+{
+    m_runModal = std::move(runner);
+}
+
+void TMainFrm::buildMenus()
+{
+    for (int m = 0; m <= ModuleTable::HelpModule; ++m) {
+        const ModuleTable::Module &mod = ModuleTable::At(m);
+        QMenu *menu = menuBar()->addMenu(mod.menuTitle);
+        menu->setObjectName(QStringLiteral("mnuModule%1").arg(m));
+        for (int j = 0; j < mod.functions.size(); ++j) {
+            QAction *action = menu->addAction(mod.functions[j].menuText);
+            action->setObjectName(QStringLiteral("actFunction%1_%2").arg(m).arg(j));
+            connect(action, &QAction::triggered, this, [this, m, j] {
+                // The menu opens a function without changing the module shown.
+                if (m < ModuleTable::ModuleCount)
+                    setStatus(5, QStringLiteral("当前主模块: ") + ModuleTable::At(m).name);
+                setStatus(6, QStringLiteral("当前功能模块: ") + ModuleTable::At(m).functions[j].label);
+                OpenModuleFunction(m, j);
+            });
+        }
+    }
+}
+
+void TMainFrm::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 8; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("lblStatus%1").arg(i));
+        label->setFixedWidth(kPanelWidths[i]);
+        label->setVisible(kPanelWidths[i] > 0);
+        bar->addWidget(label);
+        m_status << label;
+    }
+    setStatus(0, QStringLiteral("版本信息: ") + ShippedTexts::Text(ShippedTexts::Id::VersionText));
+    if (const LoginInfo *login = CommonInfo::GetInstance().GetLoginInfo()) {
+        setStatus(1, QStringLiteral("当前用户: ") + login->UserName);
+        setStatus(2, QStringLiteral("所在用户组: ") + login->AuthGroupName);
+    }
+    refreshDate();
+}
+
+void TMainFrm::refreshDate()
+{
+    const QDate today = QDate::currentDate();
+    setStatus(3, QStringLiteral("当前日期: %1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+}
+
+void TMainFrm::setStatus(int panel, const QString &text)
+{
+    m_status[panel]->setText(text);
+    m_status[panel]->setToolTip(text);
+}
+
+QString TMainFrm::StatusPanelText(int panel) const
+{
+    return m_status.value(panel) ? m_status[panel]->text() : QString();
+}
+
+void TMainFrm::changeEvent(QEvent *event)
+{
+    // A session left open over midnight shows the new day when it is used again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshDate();
+    QMainWindow::changeEvent(event);
+}
+
+void TMainFrm::ShowModule(int module)
+{
+    if (module < 0 || module >= ModuleTable::ModuleCount)
+        module = 0;
+    m_container->ShowModule(module);
+    setStatus(5, QStringLiteral("当前主模块: ") + ModuleTable::At(module).name);
+}
+
+void TMainFrm::chooseModule(int module)
+{
+    m_currentModule = module;
+    m_mainModuleId = module;
+    ShowModule(module);
+    setStatus(6, QString());
+}
+
+QDialog *TMainFrm::windowFor(int module, int function)
+{
+    const int k = key(module, function);
+    if (QDialog *existing = m_windows.value(k))
+        return existing;
+    const auto factory = m_factories.find(k);
+    if (factory == m_factories.end())
+        return nullptr;
+    QDialog *dialog = (*factory)(this);
+    m_windows.insert(k, dialog);
+    return dialog;
+}
+
+void TMainFrm::OpenModuleFunction(int module, int function)
+{
+    GuardAction(this, [&] {
+        const ModuleTable::Function &f = ModuleTable::At(module).functions.at(function);
+        if (f.permission != ModuleTable::NoPermission && !CommonInfo::GetInstance().HasPermission(f.permission)) {
+            MessageSeam::Current().Warning(this, QStringLiteral("您所在的用户组没有权限访问该模块!"));
+            return;
+        }
+        if (module == 9 && (function == 0 || function == 1) && CommonInfo::GetInstance().IsClientInstallation) {
+            MessageSeam::Current().Warning(this, QStringLiteral("客户端不能操作此模块!"));
+            return;
+        }
+        if (QDialog *dialog = windowFor(module, function))
+            m_runModal(dialog);
+        else
+            MessageSeam::Current().Information(
+                this, QStringLiteral("“%1”将在后续版本中提供。").arg(f.label));
+    });
+    if (module < ModuleTable::ModuleCount)
+        setStatus(5, QStringLiteral("当前主模块: ") + ModuleTable::At(m_container->CurrentModule()).name);
+    setStatus(6, QString());
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    if (!MessageSeam::Current().Question(this, QStringLiteral("您确认要退出系统吗？"), QStringLiteral("确认退出"))) {
+        event->ignore();
+        return;
+    }
+    m_exiting = true;
+    GuardAction(this, [this] { WriteMainModuleId(m_mainModuleId); });
+    const CommonInfo &common = CommonInfo::GetInstance();
+    if (common.ExitBackup && DBMgr::GetInstance().HasConnection()) {
+        const QString error = ExitBackup::Write(DBMgr::GetInstance().GetConnection(), common.BakDataPath);
+        if (!error.isEmpty()) {
+            qWarning().noquote() << "exit backup failed:" << error;
+            MessageSeam::Current().Warning(this, QStringLiteral("退出时未能备份数据库:\n") + error);
+        }
+    }
+    for (QDialog *dialog : std::as_const(m_windows))
+        dialog->close();
+    event->accept();
+}

@@ -1,0 +1,350 @@
+#include "AppPaths.h"
+#include "AppSession.h"
+#include "BaseDao.h"
+#include "CommonInfo.h"
+#include "DBMgr.h"
+#include "DbConnector.h"
+#include "ExitBackup.h"
+#include "IniFile.h"
+#include "LoginInfo.h"
+#include "LumoraIni.h"
+#include "MessageSeam.h"
+#include "ModulePanel.h"
+#include "ModuleTable.h"
+#include "Screenshots.h"
+#include "TFrmContainer.h"
+#include "TAboutFrm.h"
+#include "THelpFrm.h"
+#include "TMainFrm.h"
+#include "HelpContent.h"
+#include <QTreeWidget>
+#include "TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AppPaths::SetHome(m_dir.path()));
+        m_db = std::make_unique<TestDatabase>(SqlDialect::Engine::SQLite);
+        CommonInfo::GetInstance().BakDataPath = m_dir.path() + QStringLiteral("/备份/");
+        auto seam = std::make_unique<RecordingMessageSeam>();
+        m_seam = seam.get();
+        m_previous = MessageSeam::Install(std::move(seam));
+        m_login.UserName = QStringLiteral("小王");
+        m_login.AuthGroupName = QStringLiteral("售前客服");
+        CommonInfo::GetInstance().SetLoginInfo(&m_login);
+    }
+    void TearDown() override
+    {
+        MessageSeam::Install(std::move(m_previous));
+        CommonInfo::Destroy();
+        m_db.reset();
+    }
+
+    // A main window whose windows are recorded instead of run modally.
+    std::unique_ptr<TMainFrm> makeMain()
+    {
+        auto main = std::make_unique<TMainFrm>();
+        main->SetModalRunner([this](QDialog *d) { m_opened << d->objectName(); });
+        return main;
+    }
+
+    void grant(std::initializer_list<int> flags)
+    {
+        m_login.Flags = {};
+        for (int f : flags)
+            m_login.Flags[size_t(f)] = true;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_db;
+    RecordingMessageSeam *m_seam = nullptr;
+    std::unique_ptr<MessageSeam> m_previous;
+    LoginInfo m_login;
+    QStringList m_opened;
+};
+
+TEST_F(MainWindowTest, EveryFunctionChecksItsPermissionBeforeOpening)
+{
+    auto main = makeMain();
+    for (int m = 0; m <= ModuleTable::HelpModule; ++m)
+        for (int j = 0; j < ModuleTable::At(m).functions.size(); ++j)
+            main->RegisterWindow(m, j, [m, j](QWidget *parent) {
+                auto *d = new QDialog(parent);
+                d->setObjectName(QStringLiteral("win%1_%2").arg(m).arg(j));
+                return d;
+            });
+    for (int m = 0; m <= ModuleTable::HelpModule; ++m) {
+        for (int j = 0; j < ModuleTable::At(m).functions.size(); ++j) {
+            const int flag = ModuleTable::At(m).functions[j].permission;
+            const QString window = QStringLiteral("win%1_%2").arg(m).arg(j);
+            // Every flag but the one needed.
+            m_login.Flags.fill(true);
+            if (flag >= 0)
+                m_login.Flags[size_t(flag)] = false;
+            m_opened.clear();
+            m_seam->messages.clear();
+            main->OpenModuleFunction(m, j);
+            if (flag >= 0) {
+                EXPECT_TRUE(m_opened.isEmpty()) << window.toStdString();
+                EXPECT_EQ(m_seam->messages, QStringList({"warning:您所在的用户组没有权限访问该模块!"}))
+                    << window.toStdString();
+            } else {
+                EXPECT_EQ(m_opened, QStringList({window}));
+            }
+            // Only the flag needed.
+            grant({});
+            if (flag >= 0)
+                m_login.Flags[size_t(flag)] = true;
+            m_opened.clear();
+            m_seam->messages.clear();
+            main->OpenModuleFunction(m, j);
+            EXPECT_EQ(m_opened, QStringList({window}));
+            EXPECT_TRUE(m_seam->messages.isEmpty()) << window.toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ThePermissionTableFollowsTheGroupsFlags)
+{
+    struct Case
+    {
+        int module, function, flag;
+    };
+    const Case cases[] = {
+        {0, 0, 0}, {0, 1, 0}, {0, 2, 1},  {1, 0, 2},  {1, 1, 2},  {1, 2, 4},  {1, 3, 3},  {1, 4, 5},
+        {2, 0, 6}, {2, 1, 6}, {2, 2, 8},  {2, 3, 7},  {2, 4, 9},  {3, 0, 10}, {3, 1, 12}, {3, 2, 12},
+        {3, 3, 13}, {3, 4, 13}, {3, 5, 14}, {3, 6, 14}, {4, 0, 15}, {4, 1, 15}, {4, 10, 16}, {5, 0, 18},
+        {5, 1, 19}, {5, 2, 5}, {6, 0, 20}, {6, 1, 21}, {6, 2, 9}, {7, 0, 22}, {7, 1, 24}, {7, 2, 24},
+        {7, 3, 26}, {7, 4, 25}, {8, 0, 17}, {8, 6, 17}, {9, 0, 27}, {9, 3, 6}, {9, 6, 27},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ModuleTable::At(c.module).functions[c.function].permission, c.flag) << c.module << "," << c.function;
+    for (int j = 2; j <= 9; ++j)
+        EXPECT_EQ(ModuleTable::At(4).functions[j].permission, 16);
+    EXPECT_EQ(ModuleTable::At(ModuleTable::HelpModule).functions[0].permission, ModuleTable::NoPermission);
+}
+
+TEST_F(MainWindowTest, PurchaseFlagOpensTheMailSettingsAndNothingElseOfTheSettings)
+{
+    grant({6});
+    auto main = makeMain();
+    for (int j = 0; j < ModuleTable::At(9).functions.size(); ++j) {
+        m_seam->messages.clear();
+        main->OpenModuleFunction(9, j);
+        const QString expected = j == 3 ? QStringLiteral("info:“邮件发送设置”将在后续版本中提供。")
+                                        : QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
+        EXPECT_EQ(m_seam->messages, QStringList({expected})) << j;
+    }
+}
+
+TEST_F(MainWindowTest, AClientInstallationRefusesAdministratorsAndEmployeeLogins)
+{
+    grant({27});
+    CommonInfo::GetInstance().IsClientInstallation = true;
+    auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
+    for (int j : {0, 1}) {
+        m_seam->messages.clear();
+        main->OpenModuleFunction(9, j);
+        EXPECT_EQ(m_seam->messages, QStringList({"warning:客户端不能操作此模块!"}));
+    }
+    main->OpenModuleFunction(9, 6);
+    EXPECT_EQ(m_opened, QStringList({"TDatabaseSettingFrm"}));
+}
+
+TEST_F(MainWindowTest, TheRememberedModuleIsShownWithItsButtons)
+{
+    WriteMainModuleId(7);
+    auto main = makeMain();
+    main->show();
+    EXPECT_EQ(main->Container()->CurrentModule(), 7);
+    EXPECT_EQ(main->MainModuleId(), 7);
+    QStringList labels;
+    for (QAbstractButton *b : main->Container()->FunctionButtons())
+        labels << b->text();
+    EXPECT_EQ(labels, QStringList({"客服信息维护", "客服考勤登录", "客服考勤查询", "考勤状态修改", "销售业绩查询"}));
+    EXPECT_EQ(main->StatusPanelText(5), QStringLiteral("当前主模块: 客服管理"));
+    EXPECT_EQ(main->StatusPanelText(1), QStringLiteral("当前用户: 小王"));
+    EXPECT_EQ(main->StatusPanelText(2), QStringLiteral("所在用户组: 售前客服"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(main->StatusPanelText(3),
+              QStringLiteral("当前日期: %1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+    EXPECT_TRUE(main->StatusPanelText(0).startsWith(QStringLiteral("版本信息: ")));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("CorvaneVellumarV20"));
+}
+
+TEST_F(MainWindowTest, AnUnknownRememberedModuleShowsTheFirst)
+{
+    IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", "12");
+    auto main = makeMain();
+    EXPECT_EQ(main->Container()->CurrentModule(), 0);
+}
+
+TEST_F(MainWindowTest, BandsChooseModulesAndTheMenuLeavesThePictureAsItIs)
+{
+    grant({10});
+    auto main = makeMain();
+    main->show();
+    QTest::mouseClick(main->Modules(), Qt::LeftButton, {}, ModulePanel::BandRect(3).center());
+    EXPECT_EQ(main->Container()->CurrentModule(), 3);
+    EXPECT_EQ(main->MainModuleId(), 3);
+    EXPECT_EQ(main->Container()->FunctionButtons().size(), 7);
+
+    // A menu choice of another module opens its function and keeps module 3.
+    QAction *action = main->findChild<QAction *>("actFunction8_5");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("利润表"));
+    m_seam->messages.clear();
+    action->trigger();
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:您所在的用户组没有权限访问该模块!"}));
+    EXPECT_EQ(main->Container()->CurrentModule(), 3);
+    EXPECT_EQ(main->StatusPanelText(5), QStringLiteral("当前主模块: 库存管理"));
+
+    // A function button opens its function.
+    main->RegisterWindow(3, 0, [](QWidget *parent) {
+        auto *d = new QDialog(parent);
+        d->setObjectName("stock");
+        return d;
+    });
+    QTest::mouseClick(main->Container()->FunctionButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(m_opened, QStringList({"stock"}));
+    EXPECT_EQ(main->StatusPanelText(6), QString());
+}
+
+TEST_F(MainWindowTest, EveryModulePageAndTheMenus)
+{
+    grant({});
+    auto main = makeMain();
+    main->show();
+    for (int m = 0; m < ModuleTable::ModuleCount; ++m) {
+        QTest::mouseClick(main->Modules(), Qt::LeftButton, {}, ModulePanel::BandRect(m).center());
+        ASSERT_EQ(main->Container()->FunctionButtons().size(), ModuleTable::At(m).functions.size());
+        // Every button lies inside the container, beside the module picture.
+        const QRect pic = main->Container()->ModulePictureGeometry();
+        for (QAbstractButton *b : main->Container()->FunctionButtons()) {
+            EXPECT_TRUE(main->Container()->rect().contains(b->geometry())) << m;
+            EXPECT_EQ(b->x(), pic.right() + 3);
+        }
+        SaveScreenshot(main.get(), QStringLiteral("main-module-%1").arg(m));
+    }
+    QStringList titles;
+    for (QAction *a : main->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, QStringList({"商品管理", "销售管理", "采购管理", "库存管理", "财务管理", "客户管理", "供应商管理",
+                                   "客服管理", "报表统计", "系统设置", "帮助"}));
+}
+
+TEST_F(MainWindowTest, ExitAsksAndOnYesRemembersTheModuleAndBacksUp)
+{
+    BaseDao().InsertRow("ClientInfo", {"ClientName"}, {"退出前的客户"});
+    auto main = makeMain();
+    main->show();
+    QTest::mouseClick(main->Modules(), Qt::LeftButton, {}, ModulePanel::BandRect(4).center());
+
+    m_seam->answers << false;
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(m_seam->messages, QStringList({"question:您确认要退出系统吗？"}));
+    EXPECT_EQ(ReadMainModuleId(), 0);
+    const QString folder = CommonInfo::GetInstance().BakDataPath;
+    EXPECT_FALSE(QFile::exists(folder + ExitBackup::FileName()));
+
+    m_seam->answers << true;
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(ReadMainModuleId(), 4);
+    ASSERT_TRUE(QFile::exists(folder + ExitBackup::FileName()));
+    {
+        QSqlDatabase copy = DbConnector::OpenExisting(DbLocation::File(folder + ExitBackup::FileName()), {}, "copy");
+        QSqlQuery q(copy);
+        ASSERT_TRUE(q.exec("select count(*) from ClientInfo where ClientName = '退出前的客户'") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    ReleaseConnection("copy");
+
+    // A later exit replaces the copy and keeps the one before beside it.
+    BaseDao().InsertRow("ClientInfo", {"ClientName"}, {"第二次"});
+    auto again = makeMain();
+    again->show();
+    m_seam->answers << true;
+    again->close();
+    EXPECT_TRUE(QFile::exists(folder + ExitBackup::PreviousFileName()));
+    {
+        QSqlDatabase copy = DbConnector::OpenExisting(DbLocation::File(folder + ExitBackup::FileName()), {}, "copy2");
+        QSqlQuery q(copy);
+        ASSERT_TRUE(q.exec("select count(*) from ClientInfo") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+    }
+    ReleaseConnection("copy2");
+    EXPECT_FALSE(QFile::exists(folder + ExitBackup::FileName() + ".tmp"));
+}
+
+TEST_F(MainWindowTest, AFailedBackupIsReportedAndTheExitGoesOn)
+{
+    // A file where the backup folder should be.
+    const QString blocked = m_dir.path() + "/blocked";
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    CommonInfo::GetInstance().BakDataPath = blocked + "/";
+    auto main = makeMain();
+    main->show();
+    m_seam->answers << true;
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_EQ(m_seam->messages.size(), 2);
+    EXPECT_TRUE(m_seam->messages[1].startsWith("warning:退出时未能备份数据库"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HelpAndAboutOpenWithoutAPermission)
+{
+    grant({});
+    auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
+    main->OpenModuleFunction(10, 0);
+    main->OpenModuleFunction(10, 1);
+    EXPECT_EQ(m_opened, QStringList({"THelpFrm", "TAboutFrm"}));
+    EXPECT_TRUE(m_seam->messages.isEmpty());
+
+    auto *help = main->findChild<THelpFrm *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("帮助"));
+    EXPECT_EQ(help->TitleText(), QStringLiteral("软件特点"));
+    EXPECT_EQ(help->BodyText(), QString(HelpContent::Topics()[0].text).replace(QLatin1Char('\t'), QStringLiteral("    ")));
+    // Choosing a node shows the text at its position in the tree.
+    QTreeWidgetItem *stock = help->Tree()->topLevelItem(4);
+    ASSERT_NE(stock, nullptr);
+    help->Tree()->setCurrentItem(stock->child(0));
+    EXPECT_EQ(help->TitleText(), QStringLiteral("现库存查询"));
+    const int index = 1 + 3 + 6 + 6 + 1;  // the node's position when the tree is walked from the top
+    EXPECT_EQ(HelpContent::Topics()[index].caption, QStringLiteral("现库存查询"));
+    EXPECT_EQ(help->BodyText(), QString(HelpContent::Topics()[index].text).replace(QLatin1Char('\t'), QStringLiteral("    ")));
+    help->show();
+    SaveScreenshot(help, "help");
+
+    auto *about = main->findChild<TAboutFrm *>();
+    ASSERT_NE(about, nullptr);
+    about->show();
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("关于..."));
+    EXPECT_FALSE(about->VersionText().isEmpty());
+    SaveScreenshot(about, "about");
+}
+
+} // namespace
