@@ -1,1 +1,261 @@
 #include "DBGrid2Excel.h"
+
+#include "MessageSeam.h"
+#include "ResultGrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <xlsxwriter.h>
+
+namespace {
+// Results longer than this show a progress dialog.
+constexpr int kProgressThreshold = 500;
+constexpr int kProgressStep = 50;
+constexpr double kHeaderHeight = 20;
+constexpr double kDataHeight = 16;
+constexpr lxw_color_t kHeaderGrey = 0xC0C0C0;
+constexpr qsizetype kMaxCellText = 32767;
+
+const QString kNoData = QStringLiteral("没有数据可以导出!");
+const QString kDone = QStringLiteral("导出Excel文件成功!");
+const QString kFailed = QStringLiteral("导出Excel文件失败!");
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+lxw_error writeNumber(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, double d,
+                      lxw_format *format)
+{
+    if (!std::isfinite(d))
+        return worksheet_write_blank(sheet, row, col, format);
+    return worksheet_write_number(sheet, row, col, d == 0.0 ? 0.0 : d, format);
+}
+
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &v,
+                    bool numericColumn, lxw_format *format)
+{
+    if (v.isNull())
+        return worksheet_write_blank(sheet, row, col, format);
+    if (isNumber(v))
+        return writeNumber(sheet, row, col, v.toDouble(), format);
+    QString text = ResultGridModel::PlainText(v);
+    if (numericColumn) {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (ok)
+            return writeNumber(sheet, row, col, d, format);
+    }
+    if (text.isEmpty())
+        return worksheet_write_blank(sheet, row, col, format);
+    // A cell holds at most 32767 characters; longer texts are cut there.
+    if (text.size() > kMaxCellText) {
+        text.truncate(kMaxCellText);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), format);
+}
+
+lxw_format *cellFormat(lxw_workbook *book, const QByteArray &fontName, double fontSize)
+{
+    lxw_format *format = workbook_add_format(book);
+    format_set_font_name(format, fontName.constData());
+    format_set_font_size(format, fontSize);
+    return format;
+}
+
+// A fresh name in the target's folder, so the finished workbook can be
+// renamed onto the target; it is short so that any target name still fits.
+QString temporaryNameFor(const QString &target)
+{
+    const QDir folder = QFileInfo(target).absoluteDir();
+    for (;;) {
+        const QString name = folder.filePath(
+            QStringLiteral(".lumora-export-%1.tmp")
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+std::filesystem::path nativePath(const QString &name)
+{
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+class Workbook
+{
+public:
+    explicit Workbook(const QString &fileName)
+        : m_book(workbook_new(QFile::encodeName(fileName).constData()))
+    {
+    }
+    ~Workbook()
+    {
+        if (m_book)
+            lxw_workbook_free(m_book);
+    }
+    lxw_workbook *get() const { return m_book; }
+    // Writes the file; the workbook is gone afterwards.
+    lxw_error Close()
+    {
+        lxw_workbook *book = m_book;
+        m_book = nullptr;
+        return workbook_close(book);
+    }
+
+private:
+    lxw_workbook *m_book;
+};
+} // namespace
+
+bool DBGrid2Excel(ResultGrid *grid, const QString &fileName)
+{
+    MessageSeam &seam = MessageSeam::Current();
+    QWidget *parent = grid ? grid->window() : nullptr;
+    if (!grid || !grid->IsOpen()) {
+        seam.Information(parent, kNoData);
+        return false;
+    }
+    const auto fail = [&](const QString &reason) {
+        seam.Error(parent, kFailed + QLatin1Char('\n') + reason);
+        return false;
+    };
+
+    const QFileInfo target(fileName);
+    if (fileName.trimmed().isEmpty())
+        return fail(QStringLiteral("没有给出文件名。"));
+    if (target.isDir())
+        return fail(QStringLiteral("%1 是一个文件夹。").arg(QDir::toNativeSeparators(fileName)));
+    if (!target.absoluteDir().exists())
+        return fail(QStringLiteral("文件夹 %1 不存在。")
+                        .arg(QDir::toNativeSeparators(target.absolutePath())));
+
+    const QString temporary = temporaryNameFor(fileName);
+    Workbook book(temporary);
+    if (!book.get())
+        return fail(QStringLiteral("内存不足。"));
+    lxw_worksheet *sheet = workbook_add_worksheet(book.get(), nullptr);
+
+    const QFont font = grid->font();
+    const QByteArray fontName = font.family().toUtf8();
+    const double fontSize = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    lxw_format *headerFormat = cellFormat(book.get(), fontName, fontSize);
+    format_set_pattern(headerFormat, LXW_PATTERN_SOLID);
+    format_set_bg_color(headerFormat, kHeaderGrey);
+    lxw_format *dataFormat = cellFormat(book.get(), fontName, fontSize);
+
+    const QList<GridColumn> columns = grid->VisibleColumns();
+    const ResultGridModel *model = grid->Model();
+    const int rows = model->rowCount();
+    if (rows + 1 > int(LXW_ROW_MAX) || columns.size() > qsizetype(LXW_COL_MAX))
+        return fail(QStringLiteral("结果超出了工作表的行数或列数。"));
+
+    lxw_error error = worksheet_set_row(sheet, 0, kHeaderHeight, nullptr);
+    for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
+        const lxw_col_t col = lxw_col_t(i);
+        error = worksheet_set_column(sheet, col, col, columns[i].width / 7, dataFormat);
+        if (error == LXW_NO_ERROR)
+            error = worksheet_write_string(sheet, 0, col, columns[i].title.toUtf8().constData(),
+                                           headerFormat);
+    }
+
+    // The dialog belongs to the window, which could go away while events are
+    // processed; the guard deletes it only while it still exists.
+    struct ProgressGuard
+    {
+        QPointer<QProgressDialog> dialog;
+        ~ProgressGuard() { delete dialog.data(); }
+    } progress;
+    if (rows > kProgressThreshold) {
+        progress.dialog = new QProgressDialog(QStringLiteral("正在导出到Excel文件..."),
+                                              QStringLiteral("取消"), 0, rows, parent);
+        progress.dialog->setObjectName(QStringLiteral("dlgExportProgress"));
+        progress.dialog->setWindowTitle(QStringLiteral("数据导出"));
+        progress.dialog->setWindowModality(Qt::WindowModal);
+        progress.dialog->setMinimumDuration(0);
+        progress.dialog->setValue(0);
+    }
+    const bool showsProgress = !progress.dialog.isNull();
+    const QPointer<ResultGrid> alive(grid);
+    for (int r = 0; r < rows && error == LXW_NO_ERROR; ++r) {
+        if (showsProgress && r % kProgressStep == 0) {
+            // A window-modal progress dialog processes events in setValue.
+            if (progress.dialog)
+                progress.dialog->setValue(r);
+            if (!alive || !progress.dialog || progress.dialog->wasCanceled())
+                return false;
+        }
+        const lxw_row_t row = lxw_row_t(r + 1);
+        error = worksheet_set_row(sheet, row, kDataHeight, nullptr);
+        for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
+            const GridColumn &c = columns[i];
+            error = writeCell(sheet, row, lxw_col_t(i), model->RawValue(r, c.column),
+                              c.format != ResultGridModel::Format::Plain, dataFormat);
+        }
+    }
+    if (error != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(error)));
+    if (progress.dialog)
+        progress.dialog->setLabelText(QStringLiteral("正在保存文件..."));
+
+    error = book.Close();
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("无法写入文件 %1。\n%2")
+                        .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(lxw_strerror(error))));
+    }
+    std::error_code renameError;
+    std::filesystem::rename(nativePath(temporary), nativePath(fileName), renameError);
+    if (renameError) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("无法写入文件 %1。\n%2")
+                        .arg(QDir::toNativeSeparators(fileName),
+                             QString::fromLocal8Bit(renameError.message().c_str())));
+    }
+    delete progress.dialog.data();
+    seam.Information(parent, kDone);
+    return true;
+}
+
+bool ExportGridToExcel(ResultGrid *grid)
+{
+    QWidget *parent = grid ? grid->window() : nullptr;
+    QString name = MessageSeam::Current().SaveFileName(parent, QStringLiteral("导出到Excel"),
+                                                       QString(),
+                                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (name.isEmpty())
+        return false;
+    if (name.endsWith(QLatin1Char('.')))
+        name += QStringLiteral("xlsx");
+    else if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".xlsx");
+    return DBGrid2Excel(grid, name);
+}

@@ -1,1 +1,26 @@
 #pragma once
+
+#include <QString>
+
+// The one formatter of figures shown on screens and the one rounding of money.
+//
+// Rounding is decimal, half away from zero, applied to the value as the
+// program writes it (15 significant digits): 0.125 → 0.13, -0.125 → -0.13,
+// and 1.005 or 2.675, typed by a user, round up like their decimal text
+// although their binary values lie just below the half cent. A value that
+// rounds to zero is +0, never -0. NaN and infinities come back unchanged.
+double RoundCents(double value);
+
+// True when the value rounds to zero cents (|x| < 0.005, -0, tiny residues).
+bool IsZeroCents(double value);
+
+// The ".##" pattern of entry and query screens: at most two decimals, no
+// trailing zeros, no leading zero before the point (0.5 → ".5", -0.25 →
+// "-.25"), no group separators; a value that rounds to zero is empty text.
+// NaN and infinities give empty text.
+QString FormatFigure(double value);
+
+// The "0.00" pattern of statements: always two decimals with at least one
+// digit before the point; a value that rounds to zero is "0.00", never
+// "-0.00". NaN and infinities give empty text.
+QString FormatStatement(double value);

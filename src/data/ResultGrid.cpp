@@ -1,1 +1,382 @@
 #include "ResultGrid.h"
+
+#include "DBMgr.h"
+#include "DbError.h"
+#include "NumberFormat.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+bool isFloating(const QVariant &v)
+{
+    const int type = v.typeId();
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
+
+QString valueText(const QVariant &v, ResultGridModel::Format format)
+{
+    if (v.isNull())
+        return QString();
+    if (format != ResultGridModel::Format::Plain) {
+        // SQLite may hand a summed column over as text, PostgreSQL a numeric
+        // as text; both are shown in the column's format.
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return format == ResultGridModel::Format::Figure ? FormatFigure(d) : FormatStatement(d);
+    }
+    return ResultGridModel::PlainText(v);
+}
+} // namespace
+
+QString ResultGridModel::PlainText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        break;
+    }
+    if (isFloating(v)) {
+        const double d = v.toDouble();
+        return d == 0.0 ? QStringLiteral("0") : QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+QColor SumRowColour()
+{
+    return QColor(166, 202, 240);
+}
+
+ResultGridModel::ResultGridModel(QObject *parent) : QSqlQueryModel(parent) {}
+
+void ResultGridModel::run(const QString &sql, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid() || !db.isOpen()) {
+        Close();
+        throw DbError(QStringLiteral("没有打开的数据库连接"), sql);
+    }
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        const QString message = query.lastError().text();
+        Close();
+        throw DbError(message, sql);
+    }
+    setQuery(std::move(query));
+    while (canFetchMore())
+        fetchMore();
+    if (lastError().isValid()) {
+        const QString message = lastError().text();
+        Close();
+        throw DbError(message, sql);
+    }
+    m_open = true;
+    m_sql = sql;
+    m_connectionName = connectionName;
+    m_sumColumn = ColumnOf(QStringLiteral("IsSum"));
+    Q_EMIT SetupChanged();
+}
+
+void ResultGridModel::Open(const QString &sql, const QSqlDatabase &db)
+{
+    m_setup.clear();
+    run(sql, db.connectionName());
+}
+
+void ResultGridModel::Refresh()
+{
+    if (!m_open)
+        return;
+    const QString sql = m_sql;
+    const QString connection = m_connectionName;
+    run(sql, connection);
+}
+
+void ResultGridModel::Close()
+{
+    m_open = false;
+    m_sql.clear();
+    m_connectionName.clear();
+    m_sumColumn = -1;
+    clear();
+    Q_EMIT SetupChanged();
+}
+
+int ResultGridModel::ColumnOf(const QString &name) const
+{
+    const QSqlRecord rec = record();
+    for (int i = 0; i < rec.count(); ++i) {
+        if (rec.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool ResultGridModel::IsSumRow(int row) const
+{
+    if (m_sumColumn < 0)
+        return false;
+    const QVariant v = RawValue(row, m_sumColumn);
+    bool ok = false;
+    const int flag = v.toString().trimmed().toInt(&ok);
+    return ok && flag == 1;
+}
+
+QVariant ResultGridModel::RawValue(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QVariant();
+    return QSqlQueryModel::data(index(row, column), Qt::EditRole);
+}
+
+QVariant ResultGridModel::RawValue(int row, const QString &name) const
+{
+    return RawValue(row, ColumnOf(name));
+}
+
+QString ResultGridModel::DisplayText(int row, int column) const
+{
+    return valueText(RawValue(row, column), ColumnFormat(column));
+}
+
+void ResultGridModel::SetTitle(int column, const QString &title)
+{
+    m_setup[column].title = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ResultGridModel::Title(int column) const
+{
+    const auto it = m_setup.constFind(column);
+    if (it != m_setup.constEnd() && !it->title.isNull())
+        return it->title;
+    return record().fieldName(column);
+}
+
+void ResultGridModel::SetWidth(int column, int pixels)
+{
+    m_setup[column].width = pixels;
+    Q_EMIT SetupChanged();
+}
+
+int ResultGridModel::Width(int column) const
+{
+    return m_setup.value(column).width;
+}
+
+void ResultGridModel::SetShown(int column, bool shown)
+{
+    m_setup[column].shown = shown ? 1 : 0;
+    Q_EMIT SetupChanged();
+}
+
+bool ResultGridModel::IsShown(int column) const
+{
+    const int shown = m_setup.value(column).shown;
+    if (shown >= 0)
+        return shown == 1;
+    return column != m_sumColumn;
+}
+
+void ResultGridModel::SetFormat(int column, Format format)
+{
+    m_setup[column].format = format;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+ResultGridModel::Format ResultGridModel::ColumnFormat(int column) const
+{
+    return m_setup.value(column).format;
+}
+
+QVariant ResultGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayText(index.row(), index.column());
+    case Qt::EditRole:
+        return RawValue(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        if (ColumnFormat(index.column()) != Format::Plain)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return IsSumRow(index.row()) ? QVariant(SumRowColour()) : QVariant();
+    case Qt::ForegroundRole:
+        return IsSumRow(index.row()) ? QVariant(QColor(Qt::black)) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return Title(section);
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), m_model(new ResultGridModel(this))
+{
+    setObjectName(QStringLiteral("grdResult"));
+    setModel(m_model);
+    setItemDelegate(new SumRowDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    connect(m_model, &ResultGridModel::SetupChanged, this, &ResultGrid::applySetup);
+}
+
+void ResultGrid::Open(const QString &sql)
+{
+    Open(sql, DBMgr::GetInstance().GetConnection());
+}
+
+void ResultGrid::Open(const QString &sql, const QSqlDatabase &db)
+{
+    m_model->Open(sql, db);
+    if (m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(0, 0));
+}
+
+void ResultGrid::Refresh()
+{
+    const int row = CurrentRow();
+    m_model->Refresh();
+    if (m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(qBound(0, row, m_model->rowCount() - 1), 0));
+}
+
+void ResultGrid::Close()
+{
+    m_model->Close();
+}
+
+void ResultGrid::SetColumn(int column, const QString &title, int width)
+{
+    m_model->SetTitle(column, title);
+    m_model->SetWidth(column, width);
+}
+
+void ResultGrid::SetColumnShown(int column, bool shown)
+{
+    m_model->SetShown(column, shown);
+}
+
+void ResultGrid::HideColumns(const QList<int> &columns)
+{
+    for (int c : columns)
+        m_model->SetShown(c, false);
+}
+
+void ResultGrid::HideColumn(const QString &name)
+{
+    const int column = m_model->ColumnOf(name);
+    if (column >= 0)
+        m_model->SetShown(column, false);
+}
+
+void ResultGrid::SetColumnFormat(const QList<int> &columns, ResultGridModel::Format format)
+{
+    for (int c : columns)
+        m_model->SetFormat(c, format);
+}
+
+int ResultGrid::CurrentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool ResultGrid::CurrentIsSum() const
+{
+    const int row = CurrentRow();
+    return row >= 0 && m_model->IsSumRow(row);
+}
+
+QVariant ResultGrid::CurrentValue(int column) const
+{
+    return m_model->RawValue(CurrentRow(), column);
+}
+
+QVariant ResultGrid::CurrentValue(const QString &name) const
+{
+    return m_model->RawValue(CurrentRow(), name);
+}
+
+QList<GridColumn> ResultGrid::VisibleColumns() const
+{
+    QList<GridColumn> columns;
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (c < 0 || isColumnHidden(c))
+            continue;
+        columns << GridColumn{c, m_model->Title(c), columnWidth(c), m_model->ColumnFormat(c)};
+    }
+    return columns;
+}
+
+void ResultGrid::applySetup()
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        setColumnHidden(c, !m_model->IsShown(c));
+        const int width = m_model->Width(c);
+        if (width >= 0)
+            setColumnWidth(c, width);
+    }
+}
+
+void SetGridColumns(ResultGrid *grid, const QStringList &titles, const QList<int> &widths,
+                    int count)
+{
+    const qsizetype n = qMin<qsizetype>(count, qMin(titles.size(), widths.size()));
+    for (int i = 0; i < n; ++i)
+        grid->SetColumn(i, titles[i], widths[i]);
+}
+
+void SumRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const auto *model = qobject_cast<const ResultGridModel *>(index.model());
+    DrawSumRow(painter, opt, model && model->IsSumRow(index.row()));
+}
+
+void DrawSumRow(QPainter *painter, QStyleOptionViewItem option, bool sumRow)
+{
+    if (sumRow) {
+        // The sum colour stays visible under the selection too.
+        option.state &= ~QStyle::State_Selected;
+        option.backgroundBrush = SumRowColour();
+        option.palette.setColor(QPalette::Text, Qt::black);
+        option.palette.setColor(QPalette::HighlightedText, Qt::black);
+    }
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+}

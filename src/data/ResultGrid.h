@@ -1,1 +1,167 @@
 #pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// The colour of sum rows (the row whose IsSum is 1); their text is black.
+QColor SumRowColour();
+
+// Read-only result of one statement, kept in the order the statement returns
+// it (never sorted, so the sum row stays where the statement put it, last).
+// Besides the result it holds the column set-up of the screen: titles, widths,
+// shown/hidden and the number format of each column. A new statement (Open)
+// starts with an empty set-up; Refresh keeps it. The column named IsSum
+// (compared case-insensitively) is hidden unless a screen shows it.
+class ResultGridModel : public QSqlQueryModel
+{
+    Q_OBJECT
+public:
+    enum class Format {
+        Plain,     // the value's own text
+        Figure,    // ".##", right-aligned
+        Statement, // "0.00", right-aligned
+    };
+
+    explicit ResultGridModel(QObject *parent = nullptr);
+
+    // Runs `sql` on `db` and fetches every row. Throws DbError (the engine's
+    // message and `sql`) when the connection is not open or the statement is
+    // rejected; the model is then closed.
+    void Open(const QString &sql, const QSqlDatabase &db);
+    // Runs the current statement again on its connection, keeping the column
+    // set-up. Does nothing when the model is closed; throws like Open.
+    void Refresh();
+    // Empties the result and forgets the statement.
+    void Close();
+    bool IsOpen() const { return m_open; }
+    const QString &Statement() const { return m_sql; }
+
+    // The result column named `name` (case-insensitive), or -1.
+    int ColumnOf(const QString &name) const;
+    // True when the row's IsSum value is 1.
+    bool IsSumRow(int row) const;
+    // The value as the database returned it (null outside the result).
+    QVariant RawValue(int row, int column) const;
+    QVariant RawValue(int row, const QString &name) const;
+    // The text a cell shows.
+    QString DisplayText(int row, int column) const;
+    // The text of a value in a plain column: dates as yyyy-MM-dd, times as
+    // HH:mm:ss, floating numbers with up to 15 significant digits, null empty.
+    static QString PlainText(const QVariant &value);
+
+    void SetTitle(int column, const QString &title);
+    // The title set by the screen, else the result's column name.
+    QString Title(int column) const;
+    void SetWidth(int column, int pixels);
+    // The width set by the screen, or -1.
+    int Width(int column) const;
+    void SetShown(int column, bool shown);
+    bool IsShown(int column) const;
+    void SetFormat(int column, Format format);
+    Format ColumnFormat(int column) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    // The column set-up changed (the view applies widths and hidden columns).
+    void SetupChanged();
+
+private:
+    struct ColumnSetup
+    {
+        QString title;
+        int width = -1;
+        int shown = -1; // -1 default, 0 hidden, 1 shown
+        Format format = Format::Plain;
+    };
+
+    void run(const QString &sql, const QString &connectionName);
+
+    bool m_open = false;
+    QString m_sql;
+    QString m_connectionName;
+    int m_sumColumn = -1;
+    QHash<int, ColumnSetup> m_setup;
+};
+
+// One shown column of a grid, as the export needs it.
+struct GridColumn
+{
+    int column = 0; // the result column
+    QString title;
+    int width = 0; // pixels
+    ResultGridModel::Format format = ResultGridModel::Format::Plain;
+};
+
+// The read-only grid of every result screen, owning its model. Rows are
+// selected whole; nothing is edited or sorted. Cells of the sum row are drawn
+// in SumRowColour with black text, also when selected.
+class ResultGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ResultGrid(QWidget *parent = nullptr);
+
+    ResultGridModel *Model() const { return m_model; }
+
+    // See ResultGridModel: Open throws DbError, Refresh keeps the set-up.
+    // After either, the first row (or the row that was current) is current.
+    // Without `db` the statement runs on the shared connection of DBMgr.
+    void Open(const QString &sql);
+    void Open(const QString &sql, const QSqlDatabase &db);
+    void Refresh();
+    void Close();
+    bool IsOpen() const { return m_model->IsOpen(); }
+    int RowCount() const { return m_model->rowCount(); }
+
+    // Column set-up; takes effect at once and is kept over Refresh.
+    void SetColumn(int column, const QString &title, int width);
+    void SetColumnShown(int column, bool shown);
+    void HideColumns(const QList<int> &columns);
+    // Hides the column of that name (case-insensitive); nothing when absent.
+    void HideColumn(const QString &name);
+    void SetColumnFormat(const QList<int> &columns, ResultGridModel::Format format);
+
+    // The current row, or -1; whether it is the sum row; its values.
+    int CurrentRow() const;
+    bool CurrentIsSum() const;
+    QVariant CurrentValue(int column) const;
+    QVariant CurrentValue(const QString &name) const;
+
+    // The shown columns left to right, with their titles and pixel widths.
+    QList<GridColumn> VisibleColumns() const;
+
+private:
+    void applySetup();
+
+    ResultGridModel *m_model;
+};
+
+// For i from 0 to count - 1 (also bounded by both lists), column i gets the
+// title titles[i] and the width widths[i] pixels.
+void SetGridColumns(ResultGrid *grid, const QStringList &titles, const QList<int> &widths,
+                    int count);
+
+// The cell painter of result grids: a cell of a row whose IsSum is 1 is
+// filled with SumRowColour and drawn with black text whatever its selection
+// state (DrawSumRow); other cells are drawn the usual way.
+class SumRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+// Draws one cell described by `option` (already filled from its index); with
+// `sumRow` the cell gets the sum colour and black text.
+void DrawSumRow(QPainter *painter, QStyleOptionViewItem option, bool sumRow);

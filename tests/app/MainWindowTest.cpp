@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -241,8 +242,15 @@ TEST_F(MainWindowTest, EveryModulePageAndTheMenus)
         SaveScreenshot(main.get(), QStringLiteral("main-module-%1").arg(m));
     }
     QStringList titles;
-    for (QAction *a : main->menuBar()->actions())
+    for (QAction *a : main->menuBar()->actions()) {
         titles << a->text();
+        QMenu *menu = a->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->actions().isEmpty());
+        menu->popup(QPoint(0, 0));
+        SaveScreenshot(menu, QStringLiteral("menu-%1").arg(titles.size() - 1));
+        menu->hide();
+    }
     EXPECT_EQ(titles, QStringList({"商品管理", "销售管理", "采购管理", "库存管理", "财务管理", "客户管理", "供应商管理",
                                    "客服管理", "报表统计", "系统设置", "帮助"}));
 }

@@ -1,0 +1,381 @@
+#include "BaseDao.h"
+#include "DBGrid2Excel.h"
+#include "MessageSeam.h"
+#include "ResultGrid.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using Engine = SqlDialect::Engine;
+using Format = ResultGridModel::Format;
+
+const QString kDone = QStringLiteral("info:导出Excel文件成功!");
+const QString kNoData = QStringLiteral("info:没有数据可以导出!");
+
+// Reads a workbook back with openpyxl, independently of the writer.
+const char *const kReader = R"PY(
+import json, sys, zipfile, openpyxl
+path = sys.argv[1]
+wb = openpyxl.load_workbook(path)
+ws = wb.worksheets[0]
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        colour = c.fill.fgColor.rgb if c.fill.fill_type else None
+        cells[c.coordinate] = {"value": c.value, "type": c.data_type, "font": c.font.name,
+                               "size": c.font.sz, "fill": c.fill.fill_type,
+                               "fillColour": colour if isinstance(colour, str) else None}
+widths = {k: v.width for k, v in ws.column_dimensions.items()}
+heights = {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None}
+with zipfile.ZipFile(path) as z:
+    xml = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
+print(json.dumps({"sheets": len(wb.worksheets), "maxRow": ws.max_row, "maxColumn": ws.max_column,
+                  "cells": cells, "widths": widths, "heights": heights,
+                  "formulas": "<f>" in xml or "<f " in xml}))
+)PY";
+
+QJsonObject readWorkbook(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonObject cell(const QJsonObject &book, const QString &name)
+{
+    return book["cells"].toObject()[name].toObject();
+}
+
+// The width Excel shows for a column (the file stores it with 5 pixels of
+// padding, in 1/256 of a character).
+int characterWidth(const QJsonObject &book, const QString &column)
+{
+    return int(std::floor(book["widths"].toObject()[column].toDouble()));
+}
+
+class ExportTest : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        auto seam = std::make_unique<RecordingMessageSeam>();
+        m_seam = seam.get();
+        m_previousSeam = MessageSeam::Install(std::move(seam));
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName(QStringLiteral("exportHost"));
+        m_grid = new ResultGrid(m_window.get());
+        m_grid->setFont(QFont(QStringLiteral("宋体"), 11));
+        m_grid->resize(600, 300);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        if (m_previousSeam)
+            MessageSeam::Install(std::move(m_previousSeam));
+        m_db.reset();
+    }
+
+    void addStock(const QString &code, const QString &name, const QString &rem, double count,
+                  double price)
+    {
+        BaseDao dao;
+        dao.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name", "Rem"},
+                      {code, "P", 0, name, rem});
+        dao.InsertRow("PdtCount", {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice"},
+                      {code, "", count, price});
+    }
+
+    // Four records (oldest last) and the sum row; code, name, count, amount
+    // and remark shown; IsSum and the id hidden.
+    void openStockList()
+    {
+        addStock("007", "红茶", "=1+1", 3, 1.125);
+        addStock("P02", "绿茶", "it's", 0.5, 12);
+        addStock("P03", "白茶", "", 0, 7.5);
+        addStock("P04", "黑茶", "100%", 2.25, 0.1);
+        m_grid->Open(QStringLiteral(
+                         "select a.PdtCode, b.Pdt_Name, a.PdtCount, a.PdtCount * a.PdtPrice as Amount, "
+                         "b.Rem, '0' as IsSum, a.Id from PdtCount a left join ProductDefine b on "
+                         "a.PdtCode = b.PdtCode union all select '合计', '', %1, %2, '', '1' as IsSum, 0 "
+                         "from PdtCount a order by 7 desc")
+                         .arg(BaseDao::SumOrZero("a.PdtCount"), BaseDao::SumOrZero("a.PdtCount * a.PdtPrice")));
+        SetGridColumns(m_grid, {"商品编码", "商品名称", "库存量", "总成本", "备注"}, {70, 140, 50, 60, 100}, 5);
+        m_grid->SetColumnFormat({2, 3}, Format::Figure);
+        m_grid->HideColumns({6});
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<TestDatabase> m_db;
+    RecordingMessageSeam *m_seam = nullptr;
+    std::unique_ptr<MessageSeam> m_previousSeam;
+    std::unique_ptr<QWidget> m_window;
+    ResultGrid *m_grid = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(ExportTest, WritesHeaderRowsWidthsHeightsAndFont)
+{
+    openStockList();
+    const QString file = path("库存.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    EXPECT_EQ(m_seam->messages, QStringList{kDone});
+
+    const QJsonObject book = readWorkbook(file);
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(book["sheets"].toInt(), 1);
+    EXPECT_EQ(book["maxRow"].toInt(), 6);    // header + 4 records + sum row
+    EXPECT_EQ(book["maxColumn"].toInt(), 5); // IsSum and the id are not shown
+
+    const QStringList titles = {"商品编码", "商品名称", "库存量", "总成本", "备注"};
+    const QStringList letters = {"A", "B", "C", "D", "E"};
+    const int widths[] = {10, 20, 7, 8, 14}; // pixels / 7
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject head = cell(book, letters[i] + "1");
+        EXPECT_EQ(head["value"].toString(), titles[i]);
+        EXPECT_EQ(head["type"].toString(), "s");
+        EXPECT_EQ(head["fill"].toString(), "solid");
+        EXPECT_EQ(head["fillColour"].toString(), "FFC0C0C0");
+        EXPECT_EQ(characterWidth(book, letters[i]), widths[i]) << letters[i].toStdString();
+    }
+
+    const QJsonObject heights = book["heights"].toObject();
+    EXPECT_EQ(heights["1"].toDouble(), 20);
+    for (int r = 2; r <= 6; ++r)
+        EXPECT_EQ(heights[QString::number(r)].toDouble(), 16) << "row " << r;
+    EXPECT_FALSE(heights.contains("7"));
+
+    for (const char *name : {"A1", "B3", "C4", "E2", "A6", "D6"}) {
+        EXPECT_EQ(cell(book, name)["font"].toString(), "宋体") << name;
+        EXPECT_EQ(cell(book, name)["size"].toDouble(), 11) << name;
+        if (QByteArray(name) != "A1") {
+            EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
+        }
+    }
+}
+
+TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
+{
+    openStockList();
+    const QString file = path("stock.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    const QJsonObject book = readWorkbook(file);
+    ASSERT_FALSE(book.isEmpty());
+
+    const struct
+    {
+        const char *cell;
+        QJsonValue value;
+        const char *type;
+    } expected[] = {
+        {"A2", "P04", "s"},   {"C2", 2.25, "n"},   {"D2", 2.25 * 0.1, "n"}, {"E2", "100%", "s"},
+        {"A3", "P03", "s"},   {"C3", 0, "n"},      {"D3", 0, "n"},
+        {"A4", "P02", "s"},   {"B4", "绿茶", "s"}, {"C4", 0.5, "n"},        {"E4", "it's", "s"},
+        {"A5", "007", "s"},   {"C5", 3, "n"},      {"D5", 3.375, "n"},      {"E5", "=1+1", "s"},
+        {"A6", "合计", "s"},  {"C6", 5.75, "n"},   {"D6", 0.225 + 6 + 3.375, "n"},
+    };
+    for (const auto &e : expected) {
+        const QJsonObject c = cell(book, e.cell);
+        EXPECT_EQ(c["type"].toString(), e.type) << e.cell;
+        if (e.value.isString())
+            EXPECT_EQ(c["value"].toString(), e.value.toString()) << e.cell;
+        else
+            EXPECT_NEAR(c["value"].toDouble(), e.value.toDouble(), 1e-12) << e.cell;
+    }
+    // The raw value, not the ".##" text the grid shows.
+    EXPECT_EQ(m_grid->Model()->DisplayText(0, 3), ".23");
+    EXPECT_FALSE(book["formulas"].toBool());
+    // Empty texts leave the cell empty.
+    EXPECT_TRUE(cell(book, "E3")["value"].isNull());
+    EXPECT_TRUE(cell(book, "B6")["value"].isNull());
+}
+
+TEST_P(ExportTest, AOneRecordResultFillsOneRow)
+{
+    addStock("P01", "红茶", "", 4, 2);
+    m_grid->Open("select PdtCode, PdtCount from PdtCount");
+    const QString file = path("one.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    const QJsonObject book = readWorkbook(file);
+    EXPECT_EQ(book["maxRow"].toInt(), 2);
+    EXPECT_EQ(cell(book, "A2")["value"].toString(), "P01");
+    EXPECT_EQ(cell(book, "B2")["value"].toDouble(), 4);
+    EXPECT_FALSE(book["cells"].toObject().contains("A3"));
+    EXPECT_FALSE(book["heights"].toObject().contains("3"));
+}
+
+TEST_P(ExportTest, WithoutAResultSaysSoAndWritesNothing)
+{
+    const struct
+    {
+        const char *name;
+        bool openThenClose;
+    } cases[] = {{"never opened", false}, {"closed again", true}};
+    for (const auto &c : cases) {
+        m_seam->messages.clear();
+        if (c.openThenClose) {
+            m_grid->Open("select PdtCode from PdtCount");
+            m_grid->Close();
+        }
+        const QString file = path(QStringLiteral("none-%1.xlsx").arg(c.openThenClose));
+        EXPECT_FALSE(DBGrid2Excel(m_grid, file)) << c.name;
+        EXPECT_EQ(m_seam->messages, QStringList{kNoData}) << c.name;
+        EXPECT_FALSE(QFile::exists(file)) << c.name;
+    }
+}
+
+TEST_P(ExportTest, AnUnwritableTargetReportsAnErrorAndLeavesNoFile)
+{
+    openStockList();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("adir"));
+    // The last folder exists but takes no files, not even from root.
+    const QString targets[] = {path("missing/out.xlsx"), path("adir"), path("adir/"),
+                               QStringLiteral("/proc/lumora-export.xlsx")};
+    for (const QString &target : targets) {
+        m_seam->messages.clear();
+        EXPECT_FALSE(DBGrid2Excel(m_grid, target)) << target.toStdString();
+        ASSERT_EQ(m_seam->messages.size(), 1) << target.toStdString();
+        EXPECT_TRUE(m_seam->messages[0].startsWith("error:导出Excel文件失败!"))
+            << m_seam->messages[0].toStdString();
+        EXPECT_FALSE(QFileInfo(target).isFile());
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"adir"});
+    EXPECT_TRUE(QDir(path("adir")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_P(ExportTest, AFailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop root";
+    openStockList();
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + "/out.xlsx";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous export");
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(DBGrid2Excel(m_grid, target));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(m_seam->messages.size(), 1);
+    EXPECT_TRUE(m_seam->messages[0].startsWith("error:"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the previous export");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"out.xlsx"});
+}
+
+TEST_P(ExportTest, ReplacesAnExistingFileWithTheWholeWorkbook)
+{
+    openStockList();
+    const QString file = path("again.xlsx");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("not a workbook");
+    }
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    EXPECT_EQ(readWorkbook(file)["maxRow"].toInt(), 6);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"again.xlsx"});
+}
+
+TEST_P(ExportTest, TheExportPictureAsksForANameAndAddsTheExtension)
+{
+    openStockList();
+    const struct
+    {
+        QString answer; // empty: the dialog is cancelled
+        QString written;
+    } cases[] = {
+        {path("report"), path("report.xlsx")},
+        {path("报表.xlsx"), path("报表.xlsx")},
+        {path("dot."), path("dot.xlsx")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        m_seam->messages.clear();
+        if (!c.answer.isEmpty())
+            m_seam->fileAnswers << c.answer;
+        const bool written = ExportGridToExcel(m_grid);
+        EXPECT_EQ(written, !c.written.isEmpty()) << c.answer.toStdString();
+        QStringList expected{QStringLiteral("save:导出到Excel")};
+        if (written) {
+            expected << kDone;
+            EXPECT_EQ(readWorkbook(c.written)["maxRow"].toInt(), 6);
+        }
+        EXPECT_EQ(m_seam->messages, expected);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"dot.xlsx", "report.xlsx", "报表.xlsx"}));
+}
+
+TEST_P(ExportTest, ALongResultShowsProgressAndWritesEveryRow)
+{
+    m_window->show();
+    m_grid->Open("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
+                 "select i, 'row ' || i as Name from n order by i");
+    ASSERT_EQ(m_grid->RowCount(), 1200);
+    bool progressSeen = false;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        const auto *progress = m_window->findChild<QProgressDialog *>("dlgExportProgress");
+        progressSeen = progress && progress->isVisible() && progress->windowModality() == Qt::WindowModal;
+    });
+    const QString file = path("long.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(m_window->findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(m_seam->messages, QStringList{kDone});
+
+    const QJsonObject book = readWorkbook(file);
+    EXPECT_EQ(book["maxRow"].toInt(), 1201);
+    EXPECT_EQ(cell(book, "A2")["value"].toDouble(), 1);
+    EXPECT_EQ(cell(book, "A1201")["value"].toDouble(), 1200);
+    EXPECT_EQ(cell(book, "B1201")["value"].toString(), "row 1200");
+}
+
+TEST_P(ExportTest, CancellingTheProgressWritesNothing)
+{
+    m_window->show();
+    m_grid->Open("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                 "select i from n");
+    QTimer::singleShot(0, m_window.get(), [&] {
+        if (auto *progress = m_window->findChild<QProgressDialog *>("dlgExportProgress"))
+            progress->cancel();
+    });
+    const QString file = path("cancelled.xlsx");
+    EXPECT_FALSE(DBGrid2Excel(m_grid, file));
+    EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('|').toStdString();
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(m_window->findChild<QProgressDialog *>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExportTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+
+} // namespace
