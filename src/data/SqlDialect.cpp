@@ -107,8 +107,17 @@ void SqlDialect::beginWrite(QSqlDatabase &db) const
         // A deferred BEGIN would let two writers read the same row and both
         // write; IMMEDIATE takes the write lock before the first read.
         execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
-    } else if (!db.transaction()) {
-        throw DbError(db.lastError().text(), QStringLiteral("BEGIN"));
+    } else {
+        if (!db.transaction())
+            throw DbError(db.lastError().text(), QStringLiteral("BEGIN"));
+        // The same for every computer sharing the books: writers take turns,
+        // as they do on SQLite, so a read-compute-write never loses an update.
+        try {
+            execOrThrow(db, QStringLiteral("SELECT pg_advisory_xact_lock(7406142)"));
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
     }
 }
 

@@ -34,7 +34,8 @@ public:
     // inserted ids (nothing on SQLite, whose AUTOINCREMENT follows by itself).
     QStringList identityResync(const QString &table) const;
 
-    // Starts a transaction that holds the write lock from its first statement.
+    // Starts a transaction that holds the write lock from its first statement
+    // (the database lock on SQLite, one shared advisory lock on PostgreSQL).
     void beginWrite(QSqlDatabase &db) const;
     void commit(QSqlDatabase &db) const;
     void rollback(QSqlDatabase &db) const;
