@@ -1,6 +1,7 @@
 #include "TMyButton1.h"
 
 #include <QEnterEvent>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,12 +21,15 @@ const Plate plates[3] = {
 } // namespace
 
 TMyButton1::TMyButton1(QPushButton *button, int style)
-    : QAbstractButton(button->parentWidget()), m_style(qBound(0, style, 2)), m_button(button)
+    : QAbstractButton(button), m_style(qBound(0, style, 2)), m_button(button)
 {
-    setGeometry(button->geometry());
+    // Lying over the whole push button as its child, the picture moves and
+    // shows with it; the push button keeps focus and its clicked signal.
+    setGeometry(button->rect());
     setObjectName(button->objectName() + QStringLiteral("Picture"));
     setCaption(button->text(), button->font().pointSize());
-    button->hide();
+    setFocusPolicy(Qt::NoFocus);
+    button->installEventFilter(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_button)
             m_button->click();
@@ -74,6 +78,30 @@ void TMyButton1::setCaption(const QString &caption, int pointSize)
     }
 }
 
+bool TMyButton1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_button) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(m_button->rect());
+            break;
+        case QEvent::EnabledChange:
+            setEnabled(m_button->isEnabled());
+            break;
+        default:
+            break;
+        }
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void TMyButton1::showEvent(QShowEvent *event)
+{
+    if (m_button)
+        setGeometry(m_button->rect());
+    QAbstractButton::showEvent(event);
+}
+
 void TMyButton1::enterEvent(QEnterEvent *event)
 {
     m_hover = true;
@@ -96,7 +124,7 @@ void TMyButton1::paintEvent(QPaintEvent *)
     const int offset = isDown() ? 1 : 0;
     QRectF r = QRectF(rect()).adjusted(0.5, 0.5 + offset, -0.5, -0.5 - (1 - offset));
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    const bool lit = m_hover || hasFocus();
+    const bool lit = m_hover || hasFocus() || (m_button && m_button->hasFocus());
     g.setColorAt(0, lit ? plate.hoverTop : plate.top);
     g.setColorAt(1, lit ? plate.hoverBottom : plate.bottom);
     QPainterPath path;

@@ -8,13 +8,15 @@ class QPushButton;
 
 // The picture button of every window: a painted plate with a white caption,
 // a highlight while the mouse is over it, and a one-pixel press offset.
-// Created over a standard push button, it hides that button and clicks it on
-// release, so the screen keeps its logic on the push button's clicked signal.
+// Created over a standard push button, it covers that button and clicks it
+// on release, so the screen keeps its logic on the push button's clicked
+// signal (and the push button its keyboard focus).
 class TMyButton1 : public QAbstractButton
 {
     Q_OBJECT
 public:
-    // Takes the button's place, caption, font size and object name (+ "Picture").
+    // Covers the button with its caption, font size and object name
+    // (+ "Picture"), following its size, visibility and enabled state.
     // `style` (0 to 2) picks the plate colour.
     TMyButton1(QPushButton *button, int style);
     // A free-standing picture button; fontSize -1 means a third of the height.
@@ -29,7 +31,9 @@ public:
     bool isHighlighted() const { return m_hover; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

@@ -197,8 +197,9 @@ TEST_F(WindowsTest, PictureButtonForwardsClicksAndNamesItself)
     parent.show();
     auto *picture = parent.findChild<TMyButton1 *>("btnTestPicture");
     ASSERT_NE(picture, nullptr);
-    EXPECT_FALSE(button->isVisible());
-    EXPECT_EQ(picture->geometry(), QRect(10, 10, 80, 30));
+    EXPECT_EQ(picture->parentWidget(), button);
+    EXPECT_EQ(picture->mapTo(&parent, QPoint(0, 0)), QPoint(10, 10));
+    EXPECT_EQ(picture->size(), QSize(80, 30));
     EXPECT_EQ(picture->accessibleName(), QStringLiteral("确定"));
     QTest::mouseClick(picture, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
@@ -208,6 +209,25 @@ TEST_F(WindowsTest, PictureButtonForwardsClicksAndNamesItself)
     EXPECT_EQ(free->font().pixelSize(), 8);  // a third of the height
     QTest::mouseClick(free, Qt::LeftButton);
     EXPECT_EQ(freeClicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureButton, FollowsItsPushButton)
+{
+    QWidget parent;
+    auto *button = TMyButton1::Create(&parent, "查询", "btnMoved", QRect(0, 0, 80, 28));
+    auto *picture = parent.findChild<TMyButton1 *>("btnMovedPicture");
+    ASSERT_NE(picture, nullptr);
+    parent.show();
+    button->move(120, 40);
+    button->resize(90, 30);
+    EXPECT_EQ(picture->mapTo(&parent, QPoint(0, 0)), QPoint(120, 40));
+    EXPECT_EQ(picture->size(), QSize(90, 30));
+    button->setEnabled(false);
+    EXPECT_FALSE(picture->isEnabled());
 }
 
 } // namespace
