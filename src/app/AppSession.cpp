@@ -7,7 +7,16 @@
 #include "TFindDatabaseFrm.h"
 #include "TLoginFrm.h"
 #include "TMainFrm.h"
+#include "OpenAmountQryFrm.h"
+#include "ProductTree.h"
 #include "TAboutFrm.h"
+#include "TFinanceHistoryFrm.h"
+#include "TPdtBuyFrm.h"
+#include "TPdtBuyReturnFrm.h"
+#include "TPdtCtrlFrm.h"
+#include "TPdtSellFrm.h"
+#include "TPdtSellReturnFrm.h"
+#include "TStyleEditFrm.h"
 #include "TDatabaseSettingFrm.h"
 #include "THelpFrm.h"
 
@@ -64,6 +73,26 @@ void AppSession::showLogin()
 
 void AppSession::RegisterWindows(TMainFrm *main)
 {
+    main->RegisterWindow(0, 0, [](QWidget *parent) { return new TPdtCtrlFrm(parent); });
+    main->RegisterWindow(0, 1, [](QWidget *parent) { return new TStyleEditFrm(parent); });
+
+    main->RegisterWindow(1, 0, [](QWidget *parent) { return new TPdtSellFrm(parent); });
+    main->RegisterWindow(1, 1, [](QWidget *parent) { return new TPdtSellReturnFrm(parent); });
+    main->RegisterWindow(2, 0, [](QWidget *parent) { return new TPdtBuyFrm(parent); });
+    main->RegisterWindow(2, 1, [](QWidget *parent) { return new TPdtBuyReturnFrm(parent); });
+
+    // The account history serves clients and suppliers; each function says which.
+    const auto history = [](QWidget *parent) { return new TFinanceHistoryFrm(parent); };
+    const auto forClients = [](QDialog *d) { static_cast<TFinanceHistoryFrm *>(d)->Prepare(false); };
+    const auto forSuppliers = [](QDialog *d) { static_cast<TFinanceHistoryFrm *>(d)->Prepare(true); };
+    for (const auto &[m, j] : {std::pair{1, 4}, {4, 7}, {5, 2}})
+        main->RegisterWindow(m, j, history, forClients);
+    for (const auto &[m, j] : {std::pair{2, 4}, {4, 6}, {6, 2}})
+        main->RegisterWindow(m, j, history, forSuppliers);
+
+    main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
+    main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });
+
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });
     main->RegisterWindow(10, 1, [](QWidget *parent) { return new TAboutFrm(parent); });
@@ -71,8 +100,9 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
 void AppSession::onLoggedIn()
 {
-    // Session-wide data that later modules need (the master product tree)
-    // is prepared here, before the main window is built.
+    // The master product tree every screen picks its product from.
+    if (!GuardAction(m_login.get(), [] { ProductTree::LoadMaster(); }))
+        return;
     m_main = std::make_unique<TMainFrm>();
     RegisterWindows(m_main.get());
     m_login->hide();

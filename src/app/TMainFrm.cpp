@@ -89,9 +89,14 @@ TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
 
 TMainFrm::~TMainFrm() = default;
 
-void TMainFrm::RegisterWindow(int module, int function, WindowFactory factory)
+void TMainFrm::RegisterWindow(int module, int function, WindowFactory factory,
+                              std::function<void(QDialog *)> beforeShow)
 {
     m_factories.insert(key(module, function), std::move(factory));
+    if (beforeShow)
+        m_beforeShow.insert(key(module, function), std::move(beforeShow));
+    else
+        m_beforeShow.remove(key(module, function));
 }
 
 void TMainFrm::SetModalRunner(std::function<void(QDialog *)> runner)
@@ -205,8 +210,11 @@ void TMainFrm::OpenModuleFunction(int module, int function)
             MessageSeam::Current().Warning(this, QStringLiteral("客户端不能操作此模块!"));
             return;
         }
-        if (QDialog *dialog = windowFor(module, function))
+        if (QDialog *dialog = windowFor(module, function)) {
+            if (const auto prepare = m_beforeShow.value(key(module, function)))
+                prepare(dialog);
             m_runModal(dialog);
+        }
         else
             MessageSeam::Current().Information(
                 this, QStringLiteral("“%1”将在后续版本中提供。").arg(f.label));

@@ -25,7 +25,10 @@ public:
     // Registers the window of function (m, j). It is created on first use
     // and kept for the rest of the run. A function without a window shows a
     // notice that it is not available yet.
-    void RegisterWindow(int module, int function, WindowFactory factory);
+    // `beforeShow` runs each time before the window is shown (for windows
+    // that take an argument, such as the party kind).
+    void RegisterWindow(int module, int function, WindowFactory factory,
+                        std::function<void(QDialog *)> beforeShow = {});
     // Tests replace how a window is shown (by default QDialog::exec).
     void SetModalRunner(std::function<void(QDialog *)> runner);
 
@@ -60,6 +63,7 @@ private:
     int m_currentFunction = -1;
     bool m_exiting = false;
     QHash<int, WindowFactory> m_factories;
+    QHash<int, std::function<void(QDialog *)>> m_beforeShow;
     QHash<int, QDialog *> m_windows;
     std::function<void(QDialog *)> m_runModal;
 };

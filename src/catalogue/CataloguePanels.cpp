@@ -1,0 +1,70 @@
+#include "CataloguePanels.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace CataloguePanels {
+
+QFrame *HeaderedFrame(QWidget *parent, const QString &title, const QRect &geometry,
+                      const QString &objectName)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setGeometry(geometry);
+    auto *header = new QLabel(title, frame);
+    header->setObjectName(objectName + QStringLiteral("Header"));
+    header->setGeometry(1, 1, geometry.width() - 2, HeaderHeight);
+    header->setIndent(10);
+    header->setStyleSheet(
+        QStringLiteral("background: rgb(34, 82, 151); color: white; font-weight: bold;"));
+    return frame;
+}
+
+QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+namespace {
+QAbstractButton *pictureOf(QPushButton *button)
+{
+    return button->parentWidget()->findChild<QAbstractButton *>(
+        button->objectName() + QStringLiteral("Picture"), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
+void SetPictureCaption(QPushButton *button, const QString &caption)
+{
+    button->setText(caption);
+    if (QAbstractButton *picture = pictureOf(button)) {
+        picture->setText(caption);
+        picture->setAccessibleName(caption);
+    }
+}
+
+void SetPictureGeometry(QPushButton *button, const QRect &geometry)
+{
+    button->setGeometry(geometry);
+    if (QAbstractButton *picture = pictureOf(button))
+        picture->setGeometry(geometry);
+}
+
+void FollowMinimise(QWidget *window, QEvent *event)
+{
+    if (event->type() != QEvent::WindowStateChange || !window->isMinimized())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != window && w->isVisible() && !w->isMinimized())
+            w->showMinimized();
+    }
+}
+
+} // namespace CataloguePanels

@@ -1,0 +1,151 @@
+#include "FinanceDao.h"
+
+#include "SqlDialect.h"
+#include "StatPeriodDao.h"
+
+namespace {
+// %1: party id; %2..%4: the date columns of the four kinds as text.
+const QString kClientHistory = QStringLiteral(
+    "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
+    "'销售收入' as fType, (a.PdtCount * a.PdtPrice) as fAmount, (a.ActuallyIncome + a.ExtraPay) as fActuallyIncome, "
+    "a.ShouldIncome as fShouldIncome, a.Rem as Rem "
+    "from ((PdtDecRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
+    "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '顾客退货支出', (a.PdtCount * a.PdtPrice), "
+    "-(a.ActuallyPay - a.ExtraPay), -a.ShouldPay, a.Rem "
+    "from ((ClientPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
+    "union all select %4, '', '', '', '收销售欠款', IncomeAmount, IncomeAmount, -IncomeAmount, Rem "
+    "from OtherIncome where ClientId = %1 and IncomeAmount > 0 "
+    "union all select %4, '', '', '', '付客户应付款', -IncomeAmount, IncomeAmount, -IncomeAmount, Rem "
+    "from OtherIncome where ClientId = %1 and IncomeAmount < 0");
+const QString kSupplierHistory = QStringLiteral(
+    "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
+    "'采购支出' as fType, (a.IncCount * a.IncPrice) as fAmount, (a.ActuallyPay - a.ExtraPay) as fActuallyPay, "
+    "a.ShouldPay as fShouldPay, a.Rem as Rem "
+    "from ((PdtIncRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
+    "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '采购退货收入', (a.ReturnCount * a.ReturnPrice), "
+    "-(a.ActuallyIncome + a.ExtraPay), -a.ShouldIncome, a.Rem "
+    "from ((SupplierPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
+    "union all select %4, '', '', '', '收供应商应收款', IncomeAmount, -IncomeAmount, IncomeAmount, Rem "
+    "from OtherIncome where SupplierId = %1 and IncomeAmount > 0 "
+    "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem "
+    "from OtherIncome where SupplierId = %1 and IncomeAmount < 0");
+const QString kClients = QStringLiteral("select Id, ClientName from ClientInfo order by Id");
+const QString kSuppliers = QStringLiteral("select Id, SupplierName from SupplierInfo order by Id");
+// %1: the records; %2..%4: the three amount columns.
+const QString kWithSumRow = QStringLiteral(
+    "select a.*, '0' as IsSum from (%1) a "
+    "union all select '合计', '', '', '', '', %2, %3, %4, '', '1' as IsSum from (%1) t "
+    "order by IsSum, fDate");
+
+// One kind of open amount: its table, date column, open-amount column, the
+// party table and key, and the handler column.
+struct OpenAmounts
+{
+    const char *table;
+    const char *date;
+    const char *amount;
+    const char *kind;
+    const char *partyTable;
+    const char *partyName;
+    const char *partyKey;
+    const char *handler;
+};
+
+const OpenAmounts kSupplierReturns{"SupplierPdtReturn", "ReturnDate", "ShouldIncome", "采购退货应收款",
+                                   "SupplierInfo", "SupplierName", "SupplierId", "OperatorId"};
+const OpenAmounts kSales{"PdtDecRecord", "DecDate", "ShouldIncome", "销售应收款",
+                         "ClientInfo", "ClientName", "ClientId", "SaleId"};
+const OpenAmounts kClientReturns{"ClientPdtReturn", "ReturnDate", "ShouldPay", "销售退货应付款",
+                                 "ClientInfo", "ClientName", "ClientId", "SaleId"};
+const OpenAmounts kPurchases{"PdtIncRecord", "IncDate", "ShouldPay", "采购应付款",
+                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId"};
+
+QString openAmounts(const BaseDao &dao, const OpenAmounts &o, const QDate &begin, const QDate &end, StatMode mode)
+{
+    const SqlDialect &d = dao.Dialect();
+    StatPeriodDao period(dao.GetConnection());
+    const QString t = QString::fromUtf8(o.table);
+    const QString date = t + QLatin1Char('.') + QString::fromUtf8(o.date);
+    const QString amount = t + QLatin1Char('.') + QString::fromUtf8(o.amount);
+    const QString party = QString::fromUtf8(o.partyTable);
+    const QString where = period.PeriodCondition(begin, end, date, mode) + QStringLiteral(" and ") + amount
+        + QStringLiteral(" > 0");
+    const QString join = QStringLiteral(" left join %1 on %1.Id = %2.%3").arg(party, t, QString::fromUtf8(o.partyKey));
+    if (mode == StatMode::PerRecord) {
+        const QString chineseDate = QStringLiteral("CAST(%1 AS TEXT) || '年' || CAST(%2 AS TEXT) || '月' || "
+                                                   "CAST(%3 AS TEXT) || '日'")
+                                        .arg(d.yearOf(date), d.monthOf(date), d.dayOf(date));
+        return QStringLiteral("select %1 as fDate, '%2' as fType, %3.%4 as fParty, %5 as SUMA, "
+                              "SysUser.UserName as fUser, %6.Rem as fRem, %7 as fSort from (%6%8) "
+                              "left join SysUser on SysUser.Id = %6.%9 where %10")
+            .arg(chineseDate, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, t,
+                 d.dateText(date), join, QString::fromUtf8(o.handler), where);
+    }
+    const QString key = period.GroupKey(date, mode);
+    return QStringLiteral("select %1, '%2' as fType, %3.%4 as fParty, sum(%5) as SUMA, min(%6) as fSort "
+                          "from %7%8 where %9 group by %1, %3.%4")
+        .arg(key, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, d.dateText(date), t,
+             join, where);
+}
+
+QString openAmountsWithSumRow(const BaseDao &dao, const OpenAmounts &first, const OpenAmounts &second,
+                              const QDate &begin, const QDate &end, StatMode mode)
+{
+    const QString records = openAmounts(dao, first, begin, end, mode) + QStringLiteral(" union all ")
+        + openAmounts(dao, second, begin, end, mode);
+    const QString sumKeys = mode == StatMode::PerRecord
+        ? QStringLiteral("'合计', '', ''")
+        : StatPeriodDao(dao.GetConnection()).GroupKey(QString(), mode) + QStringLiteral(", '', ''");
+    const QString tail = mode == StatMode::PerRecord ? QStringLiteral(", '', ''") : QString();
+    return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, "
+                          "'1' as IsSum from (%1) t order by IsSum, fSort")
+        .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail);
+}
+
+QString withSumRow(const QString &records, const QString &paid, const QString &open)
+{
+    return kWithSumRow.arg(records, BaseDao::SumOrZero(QStringLiteral("fAmount")), BaseDao::SumOrZero(paid),
+                           BaseDao::SumOrZero(open));
+}
+} // namespace
+
+QString FinanceDao::GetClientAccountSql(int clientId) const
+{
+    const SqlDialect &d = Dialect();
+    const QString records = kClientHistory.arg(QString::number(clientId), d.dateText(QStringLiteral("a.DecDate")),
+                                               d.dateText(QStringLiteral("a.ReturnDate")),
+                                               d.dateText(QStringLiteral("IncomeDate")));
+    return withSumRow(records, QStringLiteral("fActuallyIncome"), QStringLiteral("fShouldIncome"));
+}
+
+QString FinanceDao::GetSupplierAccountSql(int supplierId) const
+{
+    const SqlDialect &d = Dialect();
+    const QString records = kSupplierHistory.arg(QString::number(supplierId), d.dateText(QStringLiteral("a.IncDate")),
+                                                 d.dateText(QStringLiteral("a.ReturnDate")),
+                                                 d.dateText(QStringLiteral("IncomeDate")));
+    return withSumRow(records, QStringLiteral("fActuallyPay"), QStringLiteral("fShouldPay"));
+}
+
+QList<QPair<int, QString>> FinanceDao::PartyList(bool suppliers)
+{
+    QSqlQuery q = Select(suppliers ? kSuppliers : kClients);
+    QList<QPair<int, QString>> parties;
+    while (q.next())
+        parties << qMakePair(q.value(0).toInt(), q.value(1).toString());
+    return parties;
+}
+
+QString FinanceDao::GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const
+{
+    return openAmountsWithSumRow(*this, kSupplierReturns, kSales, begin, end, mode);
+}
+
+QString FinanceDao::GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const
+{
+    return openAmountsWithSumRow(*this, kClientReturns, kPurchases, begin, end, mode);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "BaseDao.h"
+#include "StatMode.h"
+
+#include <QDate>
+
+#include <QList>
+#include <QPair>
+
+// The statements of the running accounts with clients and suppliers.
+class FinanceDao : public BaseDao
+{
+public:
+    using BaseDao::BaseDao;
+
+    // The account history of one party: date, product code, product name,
+    // style name, kind, amount of the event, part settled at once, change of
+    // the open amount, remark, IsSum. Records in date order; the sum row
+    // ("合计") last, whose last amount is the client's balance (for a
+    // supplier: what the shop still owes it).
+    QString GetClientAccountSql(int clientId) const;
+    QString GetSupplierAccountSql(int supplierId) const;
+
+    // What was left open by returns to suppliers and sales (receivables) or by
+    // returns from clients and purchases (payables) in a period. Per record:
+    // date, kind, party, amount, handler, remark; grouped per day, month or
+    // year: the key columns, kind, party, amount. Then a hidden sort key and
+    // IsSum; chronological, the sum row last.
+    QString GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const;
+    QString GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const;
+
+    // Ids and names of every client or every supplier, in Id order.
+    QList<QPair<int, QString>> PartyList(bool suppliers);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class PictureToolbar;
+class QDialog;
+class ResultGrid;
+
+// The way every result screen shows a statement in its grid.
+namespace ResultScreen {
+
+// A screen's column table: titles and pixel widths of the first columns,
+// the columns hidden besides IsSum (record ids, by name), and the amount
+// columns shown with the ".##" pattern (by position).
+struct Columns
+{
+    QStringList titles;
+    QList<int> widths;
+    QStringList hidden;
+    QList<int> figures;
+};
+
+// Closes the grid's result, opens `sql` on the shared connection and applies
+// the column table. Throws DbError when the statement fails (the grid is
+// then closed).
+void Show(ResultGrid *grid, const QString &sql, const Columns &columns);
+
+// Adds the pictures 查询 (runs `query` under the error guard), 导出 (asks
+// for a file and exports the grid) and 退出 (closes `window`).
+void AddStandardPictures(PictureToolbar *toolbar, QDialog *window, ResultGrid *grid,
+                         std::function<void()> query);
+
+} // namespace ResultScreen

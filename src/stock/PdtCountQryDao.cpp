@@ -1,0 +1,25 @@
+#include "PdtCountQryDao.h"
+
+#include "TextCipher.h"
+
+namespace {
+// The select-list head is kept enciphered, like the program's other texts.
+const QString kHead = QStringLiteral("380160278183337165184226198210200302371155207207159187138304310152280309317323148324207334321178329211171132252304382346260251366140265285167201167132326196272285172362");
+const QString kRest = QStringLiteral(
+    "c.PdtStyleStringName as PdtStyleStringName, a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, "
+    "a.PdtCount * a.PdtPrice as PdtValue, b.Rem as Rem, '0' as IsSum, a.Id as Id, "
+    "a.PdtStyleString as PdtStyleString "
+    "from ((PdtCount a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where %1 "
+    "union all select '合计', '', '', %2, "
+    "case when abs(%2) < 1e-9 then 0 else %3 / %2 end, %3, '', '1' as IsSum, -1, '' "
+    "from PdtCount a where %1 "
+    "order by IsSum, PdtCode, PdtStyleString");
+} // namespace
+
+QString PdtCountQryDao::CurrentStockQuery(const ProductNodeFilter &node) const
+{
+    return TextCipher::DecryptText(kHead)
+        + kRest.arg(QueryClauses::ProductFilter(node), SumOrZero(QStringLiteral("a.PdtCount")),
+                    SumOrZero(QStringLiteral("a.PdtCount * a.PdtPrice")));
+}

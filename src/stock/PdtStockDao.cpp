@@ -1,0 +1,345 @@
+#include "PdtStockDao.h"
+
+#include "DbTransaction.h"
+#include "NumberFormat.h"
+#include "PdtStyleDao.h"
+#include "QueryClauses.h"
+#include "SqlValue.h"
+
+#include <cmath>
+
+namespace {
+const QString kReadStock = QStringLiteral(
+    "select Id, PdtCount, PdtPrice from PdtCount where PdtCode = %1 and PdtStyleString = %2");
+const QString kStockValue = QStringLiteral("select sum(PdtCount * PdtPrice) as PdtCost from PdtCount");
+const QString kMonthValue = QStringLiteral("select Id, PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2");
+const QString kLaterMonths = QStringLiteral(
+    "select Id, PdtPrice from PdtCost where CostYear > %1 or (CostYear = %1 and CostMonth > %2)");
+const QString kEarlierMonth = QStringLiteral(
+    "select PdtPrice from PdtCost where CostYear < %1 or (CostYear = %1 and CostMonth < %2) "
+    "order by CostYear desc, CostMonth desc limit 1");
+const QString kAccount = QStringLiteral(
+    "select Id, ShouldIncomeAmount from ShouldIncomeAmount where ClientId = %1 and SupplierId = %2");
+const QString kHistoryMonth = QStringLiteral(
+    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
+    "and ShouldIncomeYear = %3 and ShouldIncomeMonth = %4");
+const QString kHistoryLater = QStringLiteral(
+    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
+    "and (ShouldIncomeYear > %3 or (ShouldIncomeYear = %3 and ShouldIncomeMonth > %4))");
+const QString kHistoryEarlier = QStringLiteral(
+    "select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
+    "and (ShouldIncomeYear < %3 or (ShouldIncomeYear = %3 and ShouldIncomeMonth < %4)) "
+    "order by ShouldIncomeYear desc, ShouldIncomeMonth desc limit 1");
+const QString kDeleteStockRow = QStringLiteral("delete from PdtCount where Id = %1");
+const QString kRecordQuery = QStringLiteral(
+    "select a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, c.PdtStyleStringName as PdtStyleStringName, "
+    "%1a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, %1a.PdtCount * a.PdtPrice as PdtValue, "
+    "d.UserName as UserName, a.Rem as Rem, '0' as IsSum, a.Id as Id "
+    "from (((%2 a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) "
+    "left join SysUser d on a.OperatorId = d.Id) where %3%4 "
+    "union all select '合计', '', '', %5, 0, %6, '', '', '1' as IsSum, 0 from %2 a where %3%4 "
+    "order by IsSum, Id desc");
+} // namespace
+
+double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, double e)
+{
+    if (c0 <= 0 && c1 > 0)
+        return (c1 * p1 + e) / c1;
+    const double total = c0 + c1;
+    if (std::fabs(total) < 1e-9)
+        return 0;
+    return (c0 * p0 + c1 * p1 + e) / total;
+}
+
+PdtStockDao::Stock PdtStockDao::ReadStock(const QString &code, const QString &style)
+{
+    QSqlQuery q = Select(kReadStock.arg(SqlText::Quote(code), SqlText::Quote(style)));
+    Stock s;
+    if (q.next()) {
+        s.Id = q.value(0).toLongLong();
+        s.Count = q.value(1).toDouble();
+        s.Price = q.value(2).toDouble();
+    }
+    return s;
+}
+
+void PdtStockDao::writeStock(const Stock &before, const QString &code, const QString &style, double count,
+                             double price, const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    if (before.Id >= 0) {
+        UpdateByKeyId("PdtCount", {"PdtCount", "PdtPrice"}, {count, price}, "Id", before.Id);
+        return;
+    }
+    InsertRow("PdtCount", {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice"}, {code, style, count, price});
+    QList<int> groups;
+    QList<int> values;
+    for (int id : groupIds)
+        if (id >= 0)
+            groups << id;
+    for (int id : valueIds)
+        if (id >= 0)
+            values << id;
+    PdtStyleDao(m_db).MarkInUse(groups, values);
+}
+
+void PdtStockDao::addMonthStockValue(double delta, int year, int month)
+{
+    delta = RoundCents(delta);
+    QSqlQuery current = Select(kMonthValue.arg(year).arg(month));
+    const bool exists = current.next();
+    const qint64 id = exists ? current.value(0).toLongLong() : -1;
+    const double old = exists ? current.value(1).toDouble() : 0;
+    current.finish();
+
+    QList<QPair<qint64, double>> later;
+    {
+        QSqlQuery q = Select(kLaterMonths.arg(year).arg(month));
+        while (q.next())
+            later << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
+    }
+
+    if (IsZeroCents(delta) || (!exists && later.isEmpty())) {
+        // The month's value from all stock as it is now.
+        QSqlQuery q = Select(kStockValue);
+        const double total = RoundCents(q.next() ? q.value(0).toDouble() : 0);
+        q.finish();
+        if (exists)
+            UpdateByKeyId("PdtCost", {"PdtPrice"}, {total}, "Id", id);
+        else
+            InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {total, year, month});
+        return;
+    }
+    if (exists) {
+        UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(old + delta)}, "Id", id);
+    } else {
+        // A back-dated month: it starts from the latest month before it.
+        QSqlQuery q = Select(kEarlierMonth.arg(year).arg(month));
+        const double base = q.next() ? q.value(0).toDouble() : 0;
+        q.finish();
+        InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {RoundCents(base + delta), year, month});
+    }
+    for (const auto &[laterId, value] : later)
+        UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(value + delta)}, "Id", laterId);
+}
+
+void PdtStockDao::postAccount(int year, int month, int clientId, int supplierId, double amount, int type)
+{
+    amount = RoundCents(amount);
+    QSqlQuery q = Select(kAccount.arg(clientId).arg(supplierId));
+    if (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const double balance = RoundCents(q.value(1).toDouble() + amount);
+        q.finish();
+        UpdateByKeyId("ShouldIncomeAmount", {"ShouldIncomeAmount"}, {balance}, "Id", id);
+    } else {
+        q.finish();
+        InsertRow("ShouldIncomeAmount", {"ClientId", "SupplierId", "ShouldIncomeAmount", "ShouldIncomeType"},
+                  {clientId, supplierId, amount, type});
+    }
+    postAccountHistory(year, month, clientId, supplierId, amount, type);
+}
+
+void PdtStockDao::postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type)
+{
+    QSqlQuery q = Select(kHistoryMonth.arg(clientId).arg(supplierId).arg(year).arg(month));
+    if (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const double balance = RoundCents(q.value(1).toDouble() + delta);
+        q.finish();
+        UpdateByKeyId("ShouldIncomeHistory", {"ShouldIncomeAmount"}, {balance}, "Id", id);
+    } else {
+        q.finish();
+        // The balance at the end of this month: the latest month before it
+        // plus this posting (months after it are moved on below).
+        QSqlQuery earlier = Select(kHistoryEarlier.arg(clientId).arg(supplierId).arg(year).arg(month));
+        const double base = earlier.next() ? earlier.value(0).toDouble() : 0;
+        earlier.finish();
+        InsertRow("ShouldIncomeHistory",
+                  {"ShouldIncomeYear", "ShouldIncomeMonth", "ClientId", "SupplierId", "ShouldIncomeAmount",
+                   "ShouldIncomeType"},
+                  {year, month, clientId, supplierId, RoundCents(base + delta), type});
+    }
+    QList<QPair<qint64, double>> later;
+    {
+        QSqlQuery l = Select(kHistoryLater.arg(clientId).arg(supplierId).arg(year).arg(month));
+        while (l.next())
+            later << qMakePair(l.value(0).toLongLong(), l.value(1).toDouble());
+    }
+    for (const auto &[id, value] : later)
+        UpdateByKeyId("ShouldIncomeHistory", {"ShouldIncomeAmount"}, {RoundCents(value + delta)}, "Id", id);
+}
+
+void PdtStockDao::SavePurchase(const QString &code, const QString &style, double count, double price,
+                               double extraPay, double actuallyPaid, const QString &styleName, int supplierId,
+                               int operatorId, const QDate &date, const QString &remark,
+                               const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    const double cost = AveragePrice(s.Count, s.Price, count, price, extraPay);
+    const double after = s.Count + count;
+    writeStock(s, code, style, after, cost, groupIds, valueIds);
+    addMonthStockValue(after * cost - s.Count * s.Price, date.year(), date.month());
+    const double shouldPay = RoundCents(count * price + extraPay - actuallyPaid);
+    if (!IsZeroCents(shouldPay))
+        postAccount(date.year(), date.month(), -1, supplierId, -shouldPay, 40);
+    InsertRow("PdtIncRecord",
+              {"IncDate", "PdtCode", "PdtStyleString", "IncCount", "IncPrice", "ExtraPay", "ActuallyPay",
+               "ShouldPay", "SupplierId", "OperatorId", "Rem"},
+              {date, code, style, count, price, RoundCents(extraPay), RoundCents(actuallyPaid), shouldPay,
+               supplierId, operatorId, remark});
+    PdtStyleDao(m_db).SaveStyleName(style, styleName);
+    tx.Commit();
+}
+
+void PdtStockDao::SaveSupplierReturn(const QString &code, const QString &style, double count, double price,
+                                     double extraPay, double actuallyReceived, const QString &styleName,
+                                     int supplierId, int operatorId, const QDate &date, const QString &remark,
+                                     const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    const double profit = RoundCents((price - s.Price) * count - extraPay);
+    writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
+    addMonthStockValue(-count * s.Price, date.year(), date.month());
+    const double shouldIncome = RoundCents(count * price - extraPay - actuallyReceived);
+    if (!IsZeroCents(shouldIncome))
+        postAccount(date.year(), date.month(), -1, supplierId, shouldIncome, 43);
+    InsertRow("SupplierPdtReturn",
+              {"ReturnDate", "PdtCode", "PdtStyleString", "ReturnCount", "ReturnPrice", "ExtraPay", "Profit",
+               "ActuallyIncome", "ShouldIncome", "SupplierId", "OperatorId", "Rem"},
+              {date, code, style, count, price, RoundCents(extraPay), profit, RoundCents(actuallyReceived),
+               shouldIncome, supplierId, operatorId, remark});
+    // A return keeps an existing display name, but one must exist for its queries.
+    PdtStyleDao(m_db).SaveStyleNameIfMissing(style, styleName);
+    tx.Commit();
+}
+
+void PdtStockDao::SaveSale(const QString &code, const QString &style, double count, double price,
+                           double extraPay, double actuallyReceived, const QString &styleName, int saleId,
+                           const QDate &date, int clientFromType, int clientId, const QString &remark,
+                           const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    const double profit = RoundCents((price - s.Price) * count - extraPay);
+    writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
+    addMonthStockValue(-count * s.Price, date.year(), date.month());
+    const double shouldIncome = RoundCents(count * price - extraPay - actuallyReceived);
+    if (!IsZeroCents(shouldIncome))
+        postAccount(date.year(), date.month(), clientId, -1, shouldIncome, 42);
+    InsertRow("PdtDecRecord",
+              {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice", "PdtProfit", "ExtraPay", "ActuallyIncome",
+               "ShouldIncome", "DecDate", "SaleId", "ClientId", "ClientFromType", "Rem"},
+              {code, style, count, price, profit, RoundCents(extraPay), RoundCents(actuallyReceived), shouldIncome,
+               date, saleId, clientId, clientFromType, remark});
+    PdtStyleDao(m_db).SaveStyleName(style, styleName);
+    tx.Commit();
+}
+
+void PdtStockDao::SaveClientReturn(const QString &code, const QString &style, double count, double price,
+                                   double extraPay, double actuallyPaid, const QString &styleName, int saleId,
+                                   const QDate &date, int clientFromType, int clientId, const QString &remark,
+                                   const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    const double profit = RoundCents((s.Price - price) * count - extraPay);
+    writeStock(s, code, style, s.Count + count, s.Price, groupIds, valueIds);
+    addMonthStockValue(count * s.Price, date.year(), date.month());
+    const double shouldPay = RoundCents(count * price + extraPay - actuallyPaid);
+    if (!IsZeroCents(shouldPay))
+        postAccount(date.year(), date.month(), clientId, -1, -shouldPay, 39);
+    InsertRow("ClientPdtReturn",
+              {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice", "PdtProfit", "ExtraPay", "ActuallyPay",
+               "ShouldPay", "ReturnDate", "SaleId", "ClientId", "ClientFromType", "Rem"},
+              {code, style, count, price, profit, RoundCents(extraPay), RoundCents(actuallyPaid), shouldPay, date,
+               saleId, clientId, clientFromType, remark});
+    PdtStyleDao(m_db).SaveStyleNameIfMissing(style, styleName);
+    tx.Commit();
+}
+
+void PdtStockDao::SaveLoss(const QString &code, const QString &style, double count, const QDate &date,
+                           int operatorId, const QString &remark, const QList<int> &groupIds,
+                           const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
+    addMonthStockValue(-count * s.Price, date.year(), date.month());
+    InsertRow("PdtLoss", {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice", "LossDate", "OperatorId", "Rem"},
+              {code, style, count, s.Price, date, operatorId, remark});
+    tx.Commit();
+}
+
+void PdtStockDao::SaveStockChange(const QString &code, const QString &style, const QString &styleName,
+                                  double count, double unitCost, const QDate &date, int operatorId,
+                                  const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds)
+{
+    DbTransaction tx(m_db);
+    const Stock s = ReadStock(code, style);
+    const double cost = AveragePrice(s.Count, s.Price, count, unitCost, 0);
+    const double after = s.Count + count;
+    writeStock(s, code, style, after, cost, groupIds, valueIds);
+    addMonthStockValue(after * cost - s.Count * s.Price, date.year(), date.month());
+    InsertRow("PdtChange",
+              {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice", "ChangeDate", "OperatorId", "Rem"},
+              {code, style, count, unitCost, date, operatorId, remark});
+    PdtStyleDao(m_db).SaveStyleName(style, styleName);
+    tx.Commit();
+}
+
+void PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &newStyle,
+                              const QString &newStyleName, double count, double unitCost,
+                              const QList<int> &groupIds, const QList<int> &valueIds, const QDate &today)
+{
+    DbTransaction tx(m_db);
+    ExecSql(kDeleteStockRow.arg(rowId));
+    writeStock(Stock(), code, newStyle, count, unitCost, groupIds, valueIds);
+    addMonthStockValue(0, today.year(), today.month());
+    PdtStyleDao(m_db).SaveStyleName(newStyle, newStyleName);
+    tx.Commit();
+}
+
+void PdtStockDao::SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
+                                  int employeeId, int operatorId, const QString &remark)
+{
+    DbTransaction tx(m_db);
+    amount = RoundCents(amount);
+    InsertRow("OtherIncome",
+              {"IncomeType", "IncomeAmount", "IncomeDate", "ClientId", "SupplierId", "EmployeeId", "OperatorId",
+               "Rem"},
+              {incomeType, amount, date, clientId, supplierId, employeeId, operatorId, remark});
+    if (incomeType == 43 || incomeType == 40)
+        postAccount(date.year(), date.month(), -1, supplierId, -amount, 43);
+    else if (incomeType == 42 || incomeType == 39)
+        postAccount(date.year(), date.month(), clientId, -1, -amount, 42);
+    tx.Commit();
+}
+
+QString PdtStockDao::recordQuery(const QString &table, const QString &dateColumn, const QString &countFilter,
+                                 bool negate, const QDate &begin, const QDate &end) const
+{
+    const QString sign = negate ? QStringLiteral("-") : QString();
+    return kRecordQuery.arg(sign, table, QueryClauses::DayRange(begin, end, QStringLiteral("a.") + dateColumn),
+                            countFilter, SumOrZero(sign + QStringLiteral("a.PdtCount")),
+                            SumOrZero(sign + QStringLiteral("a.PdtCount * a.PdtPrice")));
+}
+
+QString PdtStockDao::LossQuery(const QDate &begin, const QDate &end) const
+{
+    return recordQuery(QStringLiteral("PdtLoss"), QStringLiteral("LossDate"), QString(), false, begin, end);
+}
+
+QString PdtStockDao::ImportQuery(const QDate &begin, const QDate &end) const
+{
+    return recordQuery(QStringLiteral("PdtChange"), QStringLiteral("ChangeDate"),
+                       QStringLiteral(" and a.PdtCount > 0"), false, begin, end);
+}
+
+QString PdtStockDao::ExportQuery(const QDate &begin, const QDate &end) const
+{
+    return recordQuery(QStringLiteral("PdtChange"), QStringLiteral("ChangeDate"),
+                       QStringLiteral(" and a.PdtCount < 0"), true, begin, end);
+}

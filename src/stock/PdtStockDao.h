@@ -1,0 +1,84 @@
+#pragma once
+
+#include "BaseDao.h"
+
+#include <QDate>
+#include <QList>
+
+// The only writer of stock, unit cost, month stock value, running accounts
+// and movement records. Every operation runs in one transaction that takes
+// the write lock first and leaves nothing behind when any statement fails;
+// the failure (DbError) reaches the caller.
+//
+// Money written to records, balances and month values is rounded to the cent
+// (half away from zero); unit costs keep full precision. Group ids are the
+// product's bound style groups, value ids the chosen value per group (-1 for
+// none); both mark the style in use when a stock row is first created.
+class PdtStockDao : public BaseDao
+{
+public:
+    using BaseDao::BaseDao;
+
+    struct Stock
+    {
+        qint64 Id = -1;     // -1 when the product and style have no stock row
+        double Count = 0;
+        double Price = 0;   // weighted average unit cost
+    };
+
+    // The weighted average cost after adding c1 at p1 with extra cost e to
+    // c0 at p0. Without positive stock before (c0 <= 0) an incoming quantity
+    // costs what it came in at; 0 when nothing remains.
+    static double AveragePrice(double c0, double p0, double c1, double p1, double e);
+
+    Stock ReadStock(const QString &code, const QString &style);
+
+    void SavePurchase(const QString &code, const QString &style, double count, double price, double extraPay,
+                      double actuallyPaid, const QString &styleName, int supplierId, int operatorId,
+                      const QDate &date, const QString &remark, const QList<int> &groupIds,
+                      const QList<int> &valueIds);
+    void SaveSupplierReturn(const QString &code, const QString &style, double count, double price,
+                            double extraPay, double actuallyReceived, const QString &styleName, int supplierId,
+                            int operatorId, const QDate &date, const QString &remark,
+                            const QList<int> &groupIds, const QList<int> &valueIds);
+    void SaveSale(const QString &code, const QString &style, double count, double price, double extraPay,
+                  double actuallyReceived, const QString &styleName, int saleId, const QDate &date,
+                  int clientFromType, int clientId, const QString &remark, const QList<int> &groupIds,
+                  const QList<int> &valueIds);
+    void SaveClientReturn(const QString &code, const QString &style, double count, double price,
+                          double extraPay, double actuallyPaid, const QString &styleName, int saleId,
+                          const QDate &date, int clientFromType, int clientId, const QString &remark,
+                          const QList<int> &groupIds, const QList<int> &valueIds);
+    // Booked at the stock row's own unit cost.
+    void SaveLoss(const QString &code, const QString &style, double count, const QDate &date, int operatorId,
+                  const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds);
+    // Stock brought in (count > 0) or transferred out (count < 0).
+    void SaveStockChange(const QString &code, const QString &style, const QString &styleName, double count,
+                         double unitCost, const QDate &date, int operatorId, const QString &remark,
+                         const QList<int> &groupIds, const QList<int> &valueIds);
+    // Replaces one stock row; books the change of value in `today`'s month.
+    void AdjustStock(qint64 rowId, const QString &code, const QString &newStyle, const QString &newStyleName,
+                     double count, double unitCost, const QList<int> &groupIds, const QList<int> &valueIds,
+                     const QDate &today = QDate::currentDate());
+    void SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
+                         int employeeId, int operatorId, const QString &remark);
+
+    // Record queries over a period: code, name, style name, count, unit cost,
+    // value, operator, remark, IsSum, Id; newest first, the sum row last.
+    QString LossQuery(const QDate &begin, const QDate &end) const;
+    QString ImportQuery(const QDate &begin, const QDate &end) const;
+    QString ExportQuery(const QDate &begin, const QDate &end) const;
+
+private:
+    // Writes the stock row; a new row marks its style groups and values in use.
+    void writeStock(const Stock &before, const QString &code, const QString &style, double count, double price,
+                    const QList<int> &groupIds, const QList<int> &valueIds);
+    // Adds the change of stock value to the movement's month and every later
+    // month; with delta 0 recomputes the month from all stock.
+    void addMonthStockValue(double delta, int year, int month);
+    // Adds `amount` to the party's balance and its month history.
+    void postAccount(int year, int month, int clientId, int supplierId, double amount, int type);
+    void postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type);
+    QString recordQuery(const QString &table, const QString &dateColumn, const QString &countFilter,
+                        bool negate, const QDate &begin, const QDate &end) const;
+};

@@ -1,0 +1,6 @@
+#include "TPdtBuyReturnFrm.h"
+
+TPdtBuyReturnFrm::TPdtBuyReturnFrm(QWidget *parent) : TradeEntryFrm(TradeKind::SupplierReturn, parent)
+{
+    setObjectName(QStringLiteral("TPdtBuyReturnFrm"));
+}

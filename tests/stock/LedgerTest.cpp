@@ -1,0 +1,313 @@
+#include "BaseDao.h"
+#include "DbError.h"
+#include "NumberFormat.h"
+#include "PdtCountQryDao.h"
+#include "PdtStockDao.h"
+#include "TestDatabase.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Engine = SqlDialect::Engine;
+
+class LedgerTest : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        dao = PdtStockDao();
+    }
+    void TearDown() override
+    {
+        BaseDao::SetStatementHook({});
+        m_db.reset();
+    }
+
+    double number(const QString &sql)
+    {
+        QSqlQuery q = BaseDao().Select(sql);
+        return q.next() ? q.value(0).toDouble() : -99999;
+    }
+    int count(const QString &table)
+    {
+        return int(number("select count(*) from " + table));
+    }
+    double monthValue(const QDate &d)
+    {
+        return number(QStringLiteral("select PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2")
+                          .arg(d.year())
+                          .arg(d.month()));
+    }
+    double balance(int client, int supplier)
+    {
+        return number(QStringLiteral("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = %1 and "
+                                     "SupplierId = %2")
+                          .arg(client)
+                          .arg(supplier));
+    }
+
+    PdtStockDao dao;
+    std::unique_ptr<TestDatabase> m_db;
+    const QDate march{2024, 3, 10};
+};
+
+TEST_P(LedgerTest, TheWorkedExamplesToTheCent)
+{
+    PdtStockDao d;
+    // Empty stock, purchase of 10 at 5 with extra pay 10 and 40 paid.
+    d.SavePurchase("P0101", "1:3", 10, 5, 10, 40, "红", 7, 1, march, "首批", {1}, {3});
+    PdtStockDao::Stock s = d.ReadStock("P0101", "1:3");
+    EXPECT_EQ(s.Count, 10);
+    EXPECT_DOUBLE_EQ(s.Price, 6);
+    EXPECT_DOUBLE_EQ(monthValue(march), 60);
+    EXPECT_DOUBLE_EQ(number("select ShouldPay from PdtIncRecord"), 20);
+    EXPECT_DOUBLE_EQ(balance(-1, 7), -20);
+    EXPECT_EQ(number("select ShouldIncomeType from ShouldIncomeAmount where SupplierId = 7"), 40);
+
+    // Stock 10 at 6: sale of 4 at 9 with extra pay 2 and 30 received.
+    d.SaveSale("P0101", "1:3", 4, 9, 2, 30, "红", 1, march, 1, 5, "", {1}, {3});
+    s = d.ReadStock("P0101", "1:3");
+    EXPECT_EQ(s.Count, 6);
+    EXPECT_DOUBLE_EQ(s.Price, 6);
+    EXPECT_DOUBLE_EQ(number("select PdtProfit from PdtDecRecord"), 10);
+    EXPECT_DOUBLE_EQ(number("select ShouldIncome from PdtDecRecord"), 4);
+    EXPECT_DOUBLE_EQ(balance(5, -1), 4);
+    EXPECT_EQ(number("select ShouldIncomeType from ShouldIncomeAmount where ClientId = 5"), 42);
+    EXPECT_DOUBLE_EQ(monthValue(march), 36);
+
+    // Stock 6 at 6: return of 1 from the client at 9, nothing paid back.
+    d.SaveClientReturn("P0101", "1:3", 1, 9, 0, 0, "红", 1, march, 1, 5, "", {1}, {3});
+    s = d.ReadStock("P0101", "1:3");
+    EXPECT_EQ(s.Count, 7);
+    EXPECT_DOUBLE_EQ(s.Price, 6);
+    EXPECT_DOUBLE_EQ(number("select PdtProfit from ClientPdtReturn"), -3);
+    EXPECT_DOUBLE_EQ(number("select ShouldPay from ClientPdtReturn"), 9);
+    EXPECT_DOUBLE_EQ(balance(5, -1), -5);
+    EXPECT_DOUBLE_EQ(monthValue(march), 42);
+    // Two postings to the client in one month: one history row with the latest balance.
+    EXPECT_EQ(count("ShouldIncomeHistory where ClientId = 5"), 1);
+    EXPECT_DOUBLE_EQ(number("select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = 5"), -5);
+
+    // A posting in the next month adds a second history row.
+    d.SaveSale("P0101", "1:3", 1, 9, 0, 0, "红", 1, QDate(2024, 4, 2), 1, 5, "", {1}, {3});
+    EXPECT_EQ(count("ShouldIncomeHistory where ClientId = 5"), 2);
+    EXPECT_DOUBLE_EQ(number("select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = 5 and "
+                            "ShouldIncomeMonth = 4"),
+                     4);
+    EXPECT_DOUBLE_EQ(balance(5, -1), 4);
+}
+
+TEST_P(LedgerTest, PaidInFullWritesNoAccountRow)
+{
+    dao.SavePurchase("P01", "", 10, 5, 10, 60, "", 7, 1, march, "", {}, {});
+    dao.SaveSale("P01", "", 2, 8, 0, 16, "", 1, march, 1, 3, "", {}, {});
+    EXPECT_EQ(count("ShouldIncomeAmount"), 0);
+    EXPECT_EQ(count("ShouldIncomeHistory"), 0);
+    // A float residue of a paid-in-full entry is not a balance either.
+    dao.SavePurchase("P01", "", 3, 0.1, 0.2, 0.5, "", 7, 1, march, "", {}, {});
+    EXPECT_EQ(count("ShouldIncomeAmount"), 0);
+}
+
+TEST_P(LedgerTest, SupplierReturnBooksProfitAndWhatIsStillToBeReceived)
+{
+    dao.SavePurchase("P01", "", 10, 6, 0, 60, "", 7, 1, march, "", {}, {});
+    dao.SaveSupplierReturn("P01", "", 2, 8, 1, 10, "", 7, 1, march, "", {}, {});
+    EXPECT_EQ(dao.ReadStock("P01", "").Count, 8);
+    EXPECT_DOUBLE_EQ(number("select Profit from SupplierPdtReturn"), 3);        // (8 - 6) x 2 - 1
+    EXPECT_DOUBLE_EQ(number("select ShouldIncome from SupplierPdtReturn"), 5);  // 16 - 1 - 10
+    EXPECT_DOUBLE_EQ(balance(-1, 7), 5);
+    EXPECT_EQ(number("select ShouldIncomeType from ShouldIncomeAmount"), 43);
+    EXPECT_DOUBLE_EQ(monthValue(march), 48);
+}
+
+TEST_P(LedgerTest, ImportTransferAndLossMoveStockAtCost)
+{
+    dao.SaveStockChange("P01", "", "", 5, 6, march, 1, "期初", {}, {});
+    dao.SaveStockChange("P01", "", "", 5, 4, march, 1, "", {}, {});
+    PdtStockDao::Stock s = dao.ReadStock("P01", "");
+    EXPECT_EQ(s.Count, 10);
+    EXPECT_DOUBLE_EQ(s.Price, 5);
+    dao.SaveStockChange("P01", "", "", -5, 5, march, 1, "", {}, {});
+    s = dao.ReadStock("P01", "");
+    EXPECT_EQ(s.Count, 5);
+    EXPECT_DOUBLE_EQ(s.Price, 5);
+    EXPECT_DOUBLE_EQ(number("select PdtCount from PdtChange order by Id desc limit 1"), -5);
+
+    // A loss is booked at the row's exact unit cost.
+    dao.SaveStockChange("P02", "", "", 3, 19.0 / 3, march, 1, "", {}, {});
+    dao.SaveLoss("P02", "", 2, march, 1, "破损", {}, {});
+    EXPECT_DOUBLE_EQ(number("select PdtPrice from PdtLoss"), 19.0 / 3);
+    EXPECT_EQ(dao.ReadStock("P02", "").Count, 1);
+    EXPECT_NEAR(monthValue(march), 25 + 19.0 / 3, 0.011);
+
+    // The record queries: newest first, the sum row last; transfers shown positive.
+    BaseDao reader;
+    QSqlQuery q = reader.Select(dao.ExportQuery(march.addDays(-1), march));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 25);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("合计"));
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 5);
+    EXPECT_FALSE(q.next());
+    QSqlQuery imports = reader.Select(dao.ImportQuery(march, march));
+    QList<double> counts;
+    while (imports.next())
+        counts << imports.value(3).toDouble();
+    EXPECT_EQ(counts, QList<double>({3, 5, 5, 13}));
+    QSqlQuery losses = reader.Select(dao.LossQuery(march.addDays(1), march.addDays(5)));
+    ASSERT_TRUE(losses.next());
+    EXPECT_EQ(losses.value(0).toString(), QStringLiteral("合计"));
+    EXPECT_DOUBLE_EQ(losses.value(3).toDouble(), 0);
+}
+
+TEST_P(LedgerTest, NoStockBeforeAPurchaseCostsWhatCameIn)
+{
+    dao.SaveSale("P01", "", 4, 10, 0, 40, "", 1, march, 1, -1, "", {}, {});  // sold before bought
+    PdtStockDao::Stock s = dao.ReadStock("P01", "");
+    EXPECT_EQ(s.Count, -4);
+    EXPECT_EQ(s.Price, 0);
+    dao.SavePurchase("P01", "", 10, 5, 10, 60, "", 7, 1, march, "", {}, {});
+    s = dao.ReadStock("P01", "");
+    EXPECT_EQ(s.Count, 6);
+    EXPECT_DOUBLE_EQ(s.Price, 6);  // (10 x 5 + 10) / 10, not (0 + 60) / 6
+    EXPECT_NEAR(monthValue(march), 36, 0.005);
+    EXPECT_DOUBLE_EQ(PdtStockDao::AveragePrice(4, 5, -4, 5, 0), 0);
+    EXPECT_DOUBLE_EQ(PdtStockDao::AveragePrice(10, 6, 5, 4, 0), 16.0 / 3);
+}
+
+TEST_P(LedgerTest, BackDatedMovementsMoveEveryLaterMonth)
+{
+    const QDate jan(2024, 1, 15), feb(2024, 2, 15), apr(2024, 4, 15);
+    dao.SavePurchase("P01", "", 10, 5, 0, 0, "", 7, 1, feb, "", {}, {});   // Feb: 50, supplier -50
+    dao.SavePurchase("P01", "", 10, 5, 0, 0, "", 7, 1, apr, "", {}, {});   // Apr: 100, supplier -100
+    EXPECT_DOUBLE_EQ(monthValue(feb), 50);
+    EXPECT_DOUBLE_EQ(monthValue(apr), 100);
+    // Back-dated into a month that has a row, and into one that has none.
+    dao.SavePurchase("P01", "", 2, 5, 0, 0, "", 7, 1, feb.addDays(3), "", {}, {});
+    EXPECT_DOUBLE_EQ(monthValue(feb), 60);
+    EXPECT_DOUBLE_EQ(monthValue(apr), 110);
+    dao.SavePurchase("P01", "", 1, 5, 0, 0, "", 7, 1, jan, "", {}, {});
+    EXPECT_DOUBLE_EQ(monthValue(jan), 5);
+    EXPECT_DOUBLE_EQ(monthValue(feb), 65);
+    EXPECT_DOUBLE_EQ(monthValue(apr), 115);
+    const QDate mar(2024, 3, 1);
+    dao.SaveSale("P01", "", 1, 9, 0, 0, "", 1, mar, 1, 3, "", {}, {});
+    EXPECT_DOUBLE_EQ(monthValue(mar), 60);   // Feb's 65 less 5
+    EXPECT_DOUBLE_EQ(monthValue(apr), 110);
+
+    auto history = [&](int month) {
+        return number(QStringLiteral("select ShouldIncomeAmount from ShouldIncomeHistory where SupplierId = 7 and "
+                                     "ShouldIncomeMonth = %1")
+                          .arg(month));
+    };
+    EXPECT_DOUBLE_EQ(history(1), -5);
+    EXPECT_DOUBLE_EQ(history(2), -65);
+    EXPECT_DOUBLE_EQ(history(4), -115);
+    EXPECT_DOUBLE_EQ(balance(-1, 7), -115);
+}
+
+TEST_P(LedgerTest, OtherIncomeSettlesAccounts)
+{
+    dao.SaveSale("P01", "", 1, 100, 0, 0, "", 1, march, 1, 5, "", {}, {});
+    dao.SavePurchase("P01", "", 1, 80, 0, 0, "", 7, 1, march, "", {}, {});
+    dao.SaveOtherIncome(march, 42, 60, 5, -1, -1, 1, "收款");
+    dao.SaveOtherIncome(march, 40, -80, -1, 7, -1, 1, "付款");
+    dao.SaveOtherIncome(march, 19, 12.345, -1, -1, -1, 1, "广告");
+    EXPECT_DOUBLE_EQ(balance(5, -1), 40);
+    EXPECT_DOUBLE_EQ(balance(-1, 7), 0);
+    EXPECT_EQ(number("select ShouldIncomeType from ShouldIncomeHistory where SupplierId = 7"), 40);
+    EXPECT_DOUBLE_EQ(number("select IncomeAmount from OtherIncome where IncomeType = 19"), 12.35);
+    EXPECT_EQ(count("ShouldIncomeAmount"), 2);
+}
+
+TEST_P(LedgerTest, StyleIsMarkedInUseByTheFirstStockRowOnly)
+{
+    BaseDao b;
+    for (int id : {3, 5, 6})
+        b.InsertRow("StyleDefine", {"Id", "StyleCode", "StyleName", "InUse"}, {id, "", QStringLiteral("组%1").arg(id), 0});
+    for (int id : {12, 20, 21})
+        b.InsertRow("AllStyle", {"Id", "StyleId", "ItemName", "InUse"}, {id, 3, QStringLiteral("值%1").arg(id), 0});
+    dao.SavePurchase("P01", "3:12,5:20", 1, 5, 0, 5, "红 大", 7, 1, march, "", {3, 5}, {12, 20});
+    auto inUse = [&](const QString &table) {
+        QSqlQuery q = b.Select("select Id from " + table + " where InUse = 1 order by Id");
+        QList<int> ids;
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
+    };
+    EXPECT_EQ(inUse("StyleDefine"), QList<int>({3, 5}));
+    EXPECT_EQ(inUse("AllStyle"), QList<int>({12, 20}));
+    b.ExecSql("update StyleDefine set InUse = 0");
+    b.ExecSql("update AllStyle set InUse = 0");
+    // A later movement on the same row marks nothing.
+    dao.SaveSale("P01", "3:12,5:20", 1, 9, 0, 9, "红 大", 1, march, 1, -1, "", {3, 5}, {12, 21});
+    EXPECT_TRUE(inUse("StyleDefine").isEmpty());
+    EXPECT_TRUE(inUse("AllStyle").isEmpty());
+    EXPECT_EQ(number("select count(*) from PdtStyleStringMap where PdtStyleStringName = '红 大'"), 1);
+}
+
+TEST_P(LedgerTest, AReturnStoresAStyleNameOnlyWhenThereIsNone)
+{
+    dao.SaveClientReturn("P01", "1:3", 1, 9, 0, 9, "蓝", 1, march, 1, -1, "", {}, {});
+    EXPECT_EQ(BaseDao().Select("select PdtStyleStringName from PdtStyleStringMap").next(), true);
+    dao.SaveSale("P01", "1:3", 1, 9, 0, 9, "藏青", 1, march, 1, -1, "", {}, {});
+    dao.SaveSupplierReturn("P01", "1:3", 1, 9, 0, 9, "别名", 7, 1, march, "", {}, {});
+    QSqlQuery q = BaseDao().Select("select PdtStyleStringName from PdtStyleStringMap");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("藏青"));
+}
+
+TEST_P(LedgerTest, AdjustmentReplacesTheRowAndMovesTheMonthValue)
+{
+    const QDate today = QDate::currentDate();
+    dao.SavePurchase("P01", "1:3", 8, 5, 0, 40, "红", 7, 1, today, "", {}, {});
+    const PdtStockDao::Stock before = dao.ReadStock("P01", "1:3");
+    EXPECT_DOUBLE_EQ(monthValue(today), 40);
+    dao.AdjustStock(before.Id, "P01", "1:3", "红", 10, 5, {}, {}, today);
+    const PdtStockDao::Stock after = dao.ReadStock("P01", "1:3");
+    EXPECT_EQ(after.Count, 10);
+    EXPECT_NE(after.Id, before.Id);
+    EXPECT_DOUBLE_EQ(monthValue(today), 50);
+}
+
+TEST_P(LedgerTest, CurrentStockListsRowsWithAWeightedAverageSumRow)
+{
+    BaseDao b;
+    b.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"}, {"P01", "P", 1, "服装"});
+    b.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"}, {"P0101", "P01", 0, "T恤"});
+    b.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"}, {"P0102", "P01", 0, "衬衫"});
+    dao.SavePurchase("P0101", "1:3", 10, 4, 0, 40, "红", 7, 1, march, "", {}, {});
+    dao.SavePurchase("P0102", "", 30, 8, 0, 240, "", 7, 1, march, "", {}, {});
+    PdtCountQryDao query;
+    QSqlQuery q = b.Select(query.CurrentStockQuery({"P01", true, {}}));
+    QStringList codes;
+    double sumCount = 0, sumCost = 0, sumValue = 0;
+    while (q.next()) {
+        codes << q.value(0).toString();
+        if (q.value("IsSum").toString() == "1") {
+            sumCount = q.value(3).toDouble();
+            sumCost = q.value(4).toDouble();
+            sumValue = q.value(5).toDouble();
+            EXPECT_EQ(q.value(8).toInt(), -1);
+        }
+    }
+    EXPECT_EQ(codes, QStringList({"P0101", "P0102", "合计"}));
+    EXPECT_EQ(sumCount, 40);
+    EXPECT_DOUBLE_EQ(sumValue, 280);
+    EXPECT_DOUBLE_EQ(sumCost, 7);   // 280 / 40, not 4 + 8
+    QSqlQuery one = b.Select(query.CurrentStockQuery({"P0101", false, "1:%"}));
+    ASSERT_TRUE(one.next());
+    EXPECT_EQ(one.value(1).toString(), QStringLiteral("T恤"));
+    EXPECT_EQ(one.value(2).toString(), QStringLiteral("红"));
+    EXPECT_EQ(one.value(9).toString(), QStringLiteral("1:3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LedgerTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+
+} // namespace
