@@ -7,7 +7,13 @@
 #include "TFindDatabaseFrm.h"
 #include "TLoginFrm.h"
 #include "TMainFrm.h"
+#include "ClientDao.h"
 #include "OpenAmountQryFrm.h"
+#include "SupplierDao.h"
+#include "TClientEditFrm.h"
+#include "TClientMailFrm.h"
+#include "TMailSettingFrm.h"
+#include "TSupplierEditFrm.h"
 #include "ProductTree.h"
 #include "TAboutFrm.h"
 #include "TFinanceHistoryFrm.h"
@@ -76,6 +82,10 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(0, 0, [](QWidget *parent) { return new TPdtCtrlFrm(parent); });
     main->RegisterWindow(0, 1, [](QWidget *parent) { return new TStyleEditFrm(parent); });
 
+    // The entry screens open the registers when the party is not listed yet.
+    TPdtSellFrm::ClientEditor = [](QWidget *parent) { TClientEditFrm(parent).exec(); };
+    TPdtBuyFrm::SupplierEditor = [](QWidget *parent) { TSupplierEditFrm(parent).exec(); };
+
     main->RegisterWindow(1, 0, [](QWidget *parent) { return new TPdtSellFrm(parent); });
     main->RegisterWindow(1, 1, [](QWidget *parent) { return new TPdtSellReturnFrm(parent); });
     main->RegisterWindow(2, 0, [](QWidget *parent) { return new TPdtBuyFrm(parent); });
@@ -92,6 +102,18 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
     main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
     main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });
+
+    main->RegisterWindow(5, 0, [](QWidget *parent) { return new TClientEditFrm(parent); });
+    main->RegisterWindow(6, 0, [](QWidget *parent) { return new TSupplierEditFrm(parent); });
+    // Mass mail goes to every address of the register, read when it opens.
+    const auto mail = [](QWidget *parent) { return new TClientMailFrm(parent); };
+    main->RegisterWindow(5, 1, mail, [](QDialog *d) {
+        static_cast<TClientMailFrm *>(d)->Prepare(ClientDao().GetClientEmails());
+    });
+    main->RegisterWindow(6, 1, mail, [](QDialog *d) {
+        static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
+    });
+    main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });

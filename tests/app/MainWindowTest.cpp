@@ -18,6 +18,7 @@
 #include "TMainFrm.h"
 #include "HelpContent.h"
 #include <QTreeWidget>
+#include "SysDao.h"
 #include "TestDatabase.h"
 
 #include <QAbstractButton>
@@ -353,6 +354,52 @@ TEST_F(MainWindowTest, HelpAndAboutOpenWithoutAPermission)
     EXPECT_EQ(about->windowTitle(), QStringLiteral("关于..."));
     EXPECT_FALSE(about->VersionText().isEmpty());
     SaveScreenshot(about, "about");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, EveryBuiltFunctionOpensItsWindow)
+{
+    m_login.Flags.fill(true);
+    SysDao().SaveMailSettings({"shop@example.com", "shop", "secret", "127.0.0.1", 25});
+    auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
+    struct Case
+    {
+        int module, function;
+        const char *window;
+        const char *title;  // when the window serves several functions
+    };
+    const Case cases[] = {
+        {0, 0, "TPdtCtrlFrm", nullptr},          {0, 1, "TStyleEditFrm", nullptr},
+        {1, 0, "TPdtSellFrm", nullptr},          {1, 1, "TPdtSellReturnFrm", nullptr},
+        {1, 4, "TFinanceHistoryFrm", "客户信息帐务往来"}, {2, 0, "TPdtBuyFrm", nullptr},
+        {2, 1, "TPdtBuyReturnFrm", nullptr},     {2, 4, "TFinanceHistoryFrm", "供应商帐务往来"},
+        {4, 4, "TShouldIncomeQryFrm", nullptr},  {4, 5, "TShouldPayQryFrm", nullptr},
+        {4, 6, "TFinanceHistoryFrm", "供应商帐务往来"}, {4, 7, "TFinanceHistoryFrm", "客户信息帐务往来"},
+        {5, 0, "TClientEditFrm", nullptr},       {5, 1, "TClientMailFrm", nullptr},
+        {5, 2, "TFinanceHistoryFrm", "客户信息帐务往来"}, {6, 0, "TSupplierEditFrm", nullptr},
+        {6, 1, "TClientMailFrm", nullptr},       {6, 2, "TFinanceHistoryFrm", "供应商帐务往来"},
+        {9, 3, "TMailSettingFrm", nullptr},      {9, 6, "TDatabaseSettingFrm", nullptr},
+    };
+    QString title;
+    main->SetModalRunner([&](QDialog *d) {
+        m_opened << d->objectName();
+        title = d->windowTitle();
+    });
+    for (const Case &c : cases) {
+        m_opened.clear();
+        m_seam->messages.clear();
+        main->OpenModuleFunction(c.module, c.function);
+        EXPECT_EQ(m_opened, QStringList({QString::fromLatin1(c.window)})) << c.module << "," << c.function;
+        EXPECT_TRUE(m_seam->messages.isEmpty()) << c.module << "," << c.function << " "
+                                                << m_seam->messages.join('|').toStdString();
+        if (c.title) {
+            EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.module << "," << c.function;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#include "ShowMailWindow.h"
+
+#include "TClientMailFrm.h"
+
+void ShowMailWindow(QWidget *parent, const QStringList &addresses)
+{
+    TClientMailFrm window(parent);
+    window.Prepare(addresses);
+    window.exec();
+}
