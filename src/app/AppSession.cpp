@@ -19,7 +19,11 @@
 #include "TFinanceHistoryFrm.h"
 #include "TPdtBuyFrm.h"
 #include "TPdtBuyReturnFrm.h"
+#include "TPdtCountFrm.h"
 #include "TPdtCtrlFrm.h"
+#include "TPdtExportFrm.h"
+#include "TPdtImportFrm.h"
+#include "TPdtLossFrm.h"
 #include "TPdtSellFrm.h"
 #include "TPdtSellReturnFrm.h"
 #include "TStyleEditFrm.h"
@@ -99,6 +103,11 @@ void AppSession::RegisterWindows(TMainFrm *main)
         main->RegisterWindow(m, j, history, forClients);
     for (const auto &[m, j] : {std::pair{2, 4}, {4, 6}, {6, 2}})
         main->RegisterWindow(m, j, history, forSuppliers);
+
+    main->RegisterWindow(3, 0, [](QWidget *parent) { return new TPdtCountFrm(parent); });
+    main->RegisterWindow(3, 1, [](QWidget *parent) { return new TPdtLossFrm(parent); });
+    main->RegisterWindow(3, 3, [](QWidget *parent) { return new TPdtImportFrm(parent); });
+    main->RegisterWindow(3, 5, [](QWidget *parent) { return new TPdtExportFrm(parent); });
 
     main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
     main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });

@@ -377,6 +377,8 @@ TEST_F(MainWindowTest, EveryBuiltFunctionOpensItsWindow)
         {1, 0, "TPdtSellFrm", nullptr},          {1, 1, "TPdtSellReturnFrm", nullptr},
         {1, 4, "TFinanceHistoryFrm", "客户信息帐务往来"}, {2, 0, "TPdtBuyFrm", nullptr},
         {2, 1, "TPdtBuyReturnFrm", nullptr},     {2, 4, "TFinanceHistoryFrm", "供应商帐务往来"},
+        {3, 0, "TPdtCountFrm", nullptr},         {3, 1, "TPdtLossFrm", nullptr},
+        {3, 3, "TPdtImportFrm", nullptr},        {3, 5, "TPdtExportFrm", nullptr},
         {4, 4, "TShouldIncomeQryFrm", nullptr},  {4, 5, "TShouldPayQryFrm", nullptr},
         {4, 6, "TFinanceHistoryFrm", "供应商帐务往来"}, {4, 7, "TFinanceHistoryFrm", "客户信息帐务往来"},
         {5, 0, "TClientEditFrm", nullptr},       {5, 1, "TClientMailFrm", nullptr},

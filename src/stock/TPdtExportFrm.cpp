@@ -1,0 +1,6 @@
+#include "TPdtExportFrm.h"
+
+TPdtExportFrm::TPdtExportFrm(QWidget *parent) : StockMovementFrm(MovementKind::TransferOut, parent)
+{
+    setObjectName(QStringLiteral("TPdtExportFrm"));
+}
