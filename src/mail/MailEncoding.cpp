@@ -1,8 +1,8 @@
 #include "MailEncoding.h"
 
+#include "Iconv.h"
+
 #include <QList>
-#include <cerrno>
-#include <iconv.h>
 
 namespace MailEncoding {
 
@@ -11,35 +11,10 @@ namespace {
 // "Subject: " plus the first word stays within a 76-character line.
 constexpr qsizetype kWordBytes = 39;
 
-// Strict conversion: fails on any character the target cannot hold.
-bool convert(const char *to, const QByteArray &utf8, QByteArray &out)
-{
-    iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out.clear();
-    QByteArray buffer(qMax<qsizetype>(64, utf8.size() * 2 + 16), '\0');
-    char *inPtr = const_cast<char *>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        char *outPtr = buffer.data();
-        size_t outLeft = static_cast<size_t>(buffer.size());
-        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.constData(), buffer.size() - static_cast<qsizetype>(outLeft));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    iconv_close(cd);
-    return ok;
-}
-
 QByteArray bytesIn(const QByteArray &charset, const QString &text)
 {
     QByteArray out;
-    if (charset == "gb2312" && convert("GB2312", text.toUtf8(), out))
+    if (charset == "gb2312" && Iconv::Convert("GB2312", "UTF-8", text.toUtf8(), out))
         return out;
     return text.toUtf8();
 }
@@ -47,7 +22,7 @@ QByteArray bytesIn(const QByteArray &charset, const QString &text)
 
 bool ToGb2312(const QString &text, QByteArray &bytes)
 {
-    return convert("GB2312", text.toUtf8(), bytes);
+    return Iconv::Convert("GB2312", "UTF-8", text.toUtf8(), bytes);
 }
 
 EncodedText Encode(const QString &text)
