@@ -1,5 +1,7 @@
 #include "CataloguePanels.h"
 
+#include "TMyButton1.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -33,28 +35,15 @@ QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry)
     return label;
 }
 
-namespace {
-QAbstractButton *pictureOf(QPushButton *button)
-{
-    return button->parentWidget()->findChild<QAbstractButton *>(
-        button->objectName() + QStringLiteral("Picture"), Qt::FindDirectChildrenOnly);
-}
-} // namespace
-
 void SetPictureCaption(QPushButton *button, const QString &caption)
 {
-    button->setText(caption);
-    if (QAbstractButton *picture = pictureOf(button)) {
-        picture->setText(caption);
-        picture->setAccessibleName(caption);
-    }
+    TMyButton1::SetCaption(button, caption);
 }
 
 void SetPictureGeometry(QPushButton *button, const QRect &geometry)
 {
+    // The picture lies over the button as its child and follows it.
     button->setGeometry(geometry);
-    if (QAbstractButton *picture = pictureOf(button))
-        picture->setGeometry(geometry);
 }
 
 void FollowMinimise(QWidget *window, QEvent *event)

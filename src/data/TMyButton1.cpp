@@ -65,6 +65,17 @@ QPushButton *TMyButton1::Create(QWidget *parent, const QString &caption, const Q
     return button;
 }
 
+void TMyButton1::SetCaption(QPushButton *button, const QString &caption)
+{
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    if (auto *picture = button->findChild<TMyButton1 *>(QString(), Qt::FindDirectChildrenOnly)) {
+        picture->setText(caption);
+        picture->setAccessibleName(caption);
+        picture->update();
+    }
+}
+
 void TMyButton1::setCaption(const QString &caption, int pointSize)
 {
     setText(caption);

@@ -28,6 +28,9 @@ public:
     static QPushButton *Create(QWidget *parent, const QString &caption, const QString &objectName,
                                const QRect &geometry, int style = 0);
 
+    // Changes the caption of a push button and of the picture over it.
+    static void SetCaption(QPushButton *button, const QString &caption);
+
     bool isHighlighted() const { return m_hover; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "PartyPanels.h"
 
+#include "TMyButton1.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -20,15 +22,7 @@ QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry, 
 
 void SetPictureCaption(QPushButton *button, const QString &caption)
 {
-    button->setText(caption);
-    button->setAccessibleName(caption);
-    // The picture lies over the push button, as its child or as its sibling.
-    if (auto *picture = button->parentWidget()->findChild<QAbstractButton *>(
-            button->objectName() + QStringLiteral("Picture"))) {
-        picture->setText(caption);
-        picture->setAccessibleName(caption);
-        picture->update();
-    }
+    TMyButton1::SetCaption(button, caption);
 }
 
 void FollowMinimise(QWidget *window, QEvent *event)
