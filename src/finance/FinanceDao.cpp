@@ -33,8 +33,6 @@ const QString kSupplierHistory = QStringLiteral(
     "from OtherIncome where SupplierId = %1 and IncomeAmount > 0 "
     "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem "
     "from OtherIncome where SupplierId = %1 and IncomeAmount < 0");
-const QString kClients = QStringLiteral("select Id, ClientName from ClientInfo order by Id");
-const QString kSuppliers = QStringLiteral("select Id, SupplierName from SupplierInfo order by Id");
 // %1: the records; %2..%4: the three amount columns.
 const QString kWithSumRow = QStringLiteral(
     "select a.*, '0' as IsSum from (%1) a "
@@ -129,15 +127,6 @@ QString FinanceDao::GetSupplierAccountSql(int supplierId) const
                                                  d.dateText(QStringLiteral("a.ReturnDate")),
                                                  d.dateText(QStringLiteral("IncomeDate")));
     return withSumRow(records, QStringLiteral("fActuallyPay"), QStringLiteral("fShouldPay"));
-}
-
-QList<QPair<int, QString>> FinanceDao::PartyList(bool suppliers)
-{
-    QSqlQuery q = Select(suppliers ? kSuppliers : kClients);
-    QList<QPair<int, QString>> parties;
-    while (q.next())
-        parties << qMakePair(q.value(0).toInt(), q.value(1).toString());
-    return parties;
 }
 
 QString FinanceDao::GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const

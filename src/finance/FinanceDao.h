@@ -5,8 +5,6 @@
 
 #include <QDate>
 
-#include <QList>
-#include <QPair>
 
 // The statements of the running accounts with clients and suppliers.
 class FinanceDao : public BaseDao
@@ -29,7 +27,4 @@ public:
     // IsSum; chronological, the sum row last.
     QString GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const;
     QString GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const;
-
-    // Ids and names of every client or every supplier, in Id order.
-    QList<QPair<int, QString>> PartyList(bool suppliers);
 };

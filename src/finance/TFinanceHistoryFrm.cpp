@@ -4,6 +4,7 @@
 #include "ErrorGuard.h"
 #include "FinanceDao.h"
 #include "GridLayouts.h"
+#include "PartyListDao.h"
 #include "PictureToolbar.h"
 #include "ResultGrid.h"
 #include "TMyButton1.h"
@@ -56,8 +57,9 @@ void TFinanceHistoryFrm::Prepare(bool suppliers)
     m_chooser->resize(m_chooser->minimumWidth(), 26);
     m_query->move(m_chooser->geometry().right() + 10, 8);
     m_chooser->clear();
-    for (const auto &[id, name] : FinanceDao().PartyList(suppliers))
-        m_chooser->addItem(name, id);
+    PartyListDao parties;
+    for (const PartyInfo &p : suppliers ? parties.Suppliers() : parties.Clients())
+        m_chooser->addItem(p.Name, p.Id);
     m_chooser->setCurrentIndex(m_chooser->count() > 0 ? 0 : -1);
     GuardAction(this, [this] { Query(); });
 }
