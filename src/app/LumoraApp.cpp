@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace LumoraApp {
 
@@ -45,11 +46,26 @@ void setUpLook(QApplication &app)
     app.setWindowIcon(Artwork::AppIcon());
     app.setApplicationDisplayName(ShippedTexts::Text(ShippedTexts::Id::ProductTitle));
 }
+// Help, version and database creation print and exit: they need no display,
+// so a headless server can create the shared database.
+bool consoleOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v"
+            || arg == "--version" || arg == "--create-database" || arg.startsWith("--create-database="))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 int Run(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application = consoleOnly(argc, argv)
+        ? std::make_unique<QCoreApplication>(argc, argv)
+        : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QApplication::setApplicationName(QStringLiteral("Lumora"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
 
@@ -92,7 +108,7 @@ int Run(int argc, char *argv[])
         }
     }
 
-    setUpLook(app);
+    setUpLook(static_cast<QApplication &>(app));
     AppSession session;
     if (!session.Start())
         return 1;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,6 +159,39 @@ TEST_F(StartupTest, AServerDatabaseOpensFromTheIni)
     EXPECT_EQ(DBMgr::GetInstance().GetConnection().driverName(), QStringLiteral("QPSQL"));
     EXPECT_EQ(ReadIniInfo().DataPath, server.location());
     DBMgr::GetInstance().Reset();
+}
+
+} // namespace
+
+namespace {
+
+// Help and database creation run on a machine without any display, such as
+// the server that will hold the shared books.
+TEST(CommandLine, HelpAndCreationNeedNoDisplay)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LUMORA_EXECUTABLE), args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    };
+    const auto [helpCode, help] = run({QStringLiteral("--help")});
+    EXPECT_EQ(helpCode, 0);
+    EXPECT_TRUE(help.contains(QStringLiteral("--create-database")));
+
+    const QString db = dir.path() + QStringLiteral("/新店.db");
+    const auto [createCode, created] =
+        run({QStringLiteral("--home"), dir.path(), QStringLiteral("--create-database"), db});
+    EXPECT_EQ(createCode, 0) << created.toStdString();
+    EXPECT_TRUE(QFile::exists(db));
+    // A second creation refuses the existing file.
+    EXPECT_NE(run({QStringLiteral("--home"), dir.path(), QStringLiteral("--create-database"), db}).first, 0);
 }
 
 } // namespace
