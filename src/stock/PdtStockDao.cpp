@@ -30,6 +30,7 @@ const QString kHistoryEarlier = QStringLiteral(
     "select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
     "and (ShouldIncomeYear < %3 or (ShouldIncomeYear = %3 and ShouldIncomeMonth < %4)) "
     "order by ShouldIncomeYear desc, ShouldIncomeMonth desc limit 1");
+const QString kStockRowById = QStringLiteral("select PdtCount, PdtPrice from PdtCount where Id = %1");
 const QString kDeleteStockRow = QStringLiteral("delete from PdtCount where Id = %1");
 const QString kRecordQuery = QStringLiteral(
     "select a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, c.PdtStyleStringName as PdtStyleStringName, "
@@ -83,7 +84,7 @@ void PdtStockDao::writeStock(const Stock &before, const QString &code, const QSt
     PdtStyleDao(m_db).MarkInUse(groups, values);
 }
 
-void PdtStockDao::addMonthStockValue(double delta, int year, int month)
+void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool recompute)
 {
     delta = RoundCents(delta);
     QSqlQuery current = Select(kMonthValue.arg(year).arg(month));
@@ -99,8 +100,10 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month)
             later << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
     }
 
-    if (IsZeroCents(delta) || (!exists && later.isEmpty())) {
-        // The month's value from all stock as it is now.
+    // All stock as it is now is the value of the latest month only; a
+    // back-dated movement must leave earlier and later months as they were
+    // apart from its own delta.
+    if (later.isEmpty() && (recompute || IsZeroCents(delta) || !exists)) {
         QSqlQuery q = Select(kStockValue);
         const double total = RoundCents(q.next() ? q.value(0).toDouble() : 0);
         q.finish();
@@ -111,7 +114,8 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month)
         return;
     }
     if (exists) {
-        UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(old + delta)}, "Id", id);
+        if (!IsZeroCents(delta))
+            UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(old + delta)}, "Id", id);
     } else {
         // A back-dated month: it starts from the latest month before it.
         QSqlQuery q = Select(kEarlierMonth.arg(year).arg(month));
@@ -119,6 +123,8 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month)
         q.finish();
         InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {RoundCents(base + delta), year, month});
     }
+    if (IsZeroCents(delta))
+        return;
     for (const auto &[laterId, value] : later)
         UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(value + delta)}, "Id", laterId);
 }
@@ -274,32 +280,40 @@ void PdtStockDao::SaveLoss(const QString &code, const QString &style, double cou
 }
 
 void PdtStockDao::SaveStockChange(const QString &code, const QString &style, const QString &styleName,
-                                  double count, double unitCost, const QDate &date, int operatorId,
-                                  const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds)
+                                  double count, std::optional<double> unitCost, const QDate &date,
+                                  int operatorId, const QString &remark, const QList<int> &groupIds,
+                                  const QList<int> &valueIds)
 {
     DbTransaction tx(m_db);
     const Stock s = ReadStock(code, style);
-    const double cost = AveragePrice(s.Count, s.Price, count, unitCost, 0);
+    const double price = unitCost.value_or(s.Price);
+    const double cost = AveragePrice(s.Count, s.Price, count, price, 0);
     const double after = s.Count + count;
     writeStock(s, code, style, after, cost, groupIds, valueIds);
     addMonthStockValue(after * cost - s.Count * s.Price, date.year(), date.month());
     InsertRow("PdtChange",
               {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice", "ChangeDate", "OperatorId", "Rem"},
-              {code, style, count, unitCost, date, operatorId, remark});
+              {code, style, count, price, date, operatorId, remark});
     PdtStyleDao(m_db).SaveStyleName(style, styleName);
     tx.Commit();
 }
 
-void PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &newStyle,
+bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &newStyle,
                               const QString &newStyleName, double count, double unitCost,
                               const QList<int> &groupIds, const QList<int> &valueIds, const QDate &today)
 {
     DbTransaction tx(m_db);
+    QSqlQuery old = Select(kStockRowById.arg(rowId));
+    if (!old.next())
+        return false;
+    const double oldValue = old.value(0).toDouble() * old.value(1).toDouble();
+    old.finish();
     ExecSql(kDeleteStockRow.arg(rowId));
     writeStock(Stock(), code, newStyle, count, unitCost, groupIds, valueIds);
-    addMonthStockValue(0, today.year(), today.month());
+    addMonthStockValue(count * unitCost - oldValue, today.year(), today.month(), true);
     PdtStyleDao(m_db).SaveStyleName(newStyle, newStyleName);
     tx.Commit();
+    return true;
 }
 
 void PdtStockDao::SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,

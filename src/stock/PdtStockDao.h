@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 // The only writer of stock, unit cost, month stock value, running accounts
 // and movement records. Every operation runs in one transaction that takes
 // the write lock first and leaves nothing behind when any statement fails;
@@ -52,12 +54,16 @@ public:
     // Booked at the stock row's own unit cost.
     void SaveLoss(const QString &code, const QString &style, double count, const QDate &date, int operatorId,
                   const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds);
-    // Stock brought in (count > 0) or transferred out (count < 0).
+    // Stock brought in (count > 0) or transferred out (count < 0) at
+    // `unitCost`; without one, at the stock row's own unit cost as it is
+    // inside the transaction (what a transfer-out books).
     void SaveStockChange(const QString &code, const QString &style, const QString &styleName, double count,
-                         double unitCost, const QDate &date, int operatorId, const QString &remark,
-                         const QList<int> &groupIds, const QList<int> &valueIds);
-    // Replaces one stock row; books the change of value in `today`'s month.
-    void AdjustStock(qint64 rowId, const QString &code, const QString &newStyle, const QString &newStyleName,
+                         std::optional<double> unitCost, const QDate &date, int operatorId,
+                         const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds);
+    // Replaces one stock row and recomputes `today`'s month value (months
+    // after it move by the change of value). False, with nothing written,
+    // when the row is gone (replaced meanwhile from another computer).
+    [[nodiscard]] bool AdjustStock(qint64 rowId, const QString &code, const QString &newStyle, const QString &newStyleName,
                      double count, double unitCost, const QList<int> &groupIds, const QList<int> &valueIds,
                      const QDate &today = QDate::currentDate());
     void SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
@@ -74,8 +80,9 @@ private:
     void writeStock(const Stock &before, const QString &code, const QString &style, double count, double price,
                     const QList<int> &groupIds, const QList<int> &valueIds);
     // Adds the change of stock value to the movement's month and every later
-    // month; with delta 0 recomputes the month from all stock.
-    void addMonthStockValue(double delta, int year, int month);
+    // month. The latest month (none after it) is recomputed from all stock
+    // when the delta is 0, when it has no row yet, or when `recompute` asks.
+    void addMonthStockValue(double delta, int year, int month, bool recompute = false);
     // Adds `amount` to the party's balance and its month history.
     void postAccount(int year, int month, int clientId, int supplierId, double amount, int type);
     void postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type);

@@ -247,10 +247,10 @@ void StockMovementFrm::showEvent(QShowEvent *event)
 {
     applyPermissions();
     m_date->setDate(QDate::currentDate());
+    m_saved = false;
     GuardAction(this, [this] {
         m_tree->RefreshFromMaster();
         productChanged();
-        m_saved = false;
     });
     QDialog::showEvent(event);
 }
@@ -335,15 +335,11 @@ bool StockMovementFrm::Save()
 
     const QString code = m_product->Product()->PdtCode;
     const QString style = m_product->ChosenStyleString();
-    double cost = 0;
-    if (costIsTyped()) {
-        cost = *typedCost;
-    } else {
+    if (!costIsTyped()) {
         // Nothing to lose or transfer without a stock row; a stock row at cost 0 is fine.
         m_stockRow = m_stockDao.ReadStock(code, style);
         if (m_stockRow.Id < 0)
             return refuse(t.empty);
-        cost = m_stockRow.Price;
     }
 
     const QList<int> groups = m_product->GroupIds();
@@ -358,12 +354,13 @@ bool StockMovementFrm::Save()
             m_stockDao.SaveLoss(code, style, *count, date, userId, remark, groups, values);
             break;
         case MovementKind::Import:
-            m_stockDao.SaveStockChange(code, style, m_product->ChosenStyleName(), *count, cost, date, userId,
-                                       remark, groups, values);
+            m_stockDao.SaveStockChange(code, style, m_product->ChosenStyleName(), *count, *typedCost, date,
+                                       userId, remark, groups, values);
             break;
         case MovementKind::TransferOut:
-            m_stockDao.SaveStockChange(code, style, m_product->ChosenStyleName(), -*count, cost, date, userId,
-                                       remark, groups, values);
+            // At the stock row's cost as the ledger finds it, like a loss.
+            m_stockDao.SaveStockChange(code, style, m_product->ChosenStyleName(), -*count, std::nullopt, date,
+                                       userId, remark, groups, values);
             break;
         }
     } catch (const DbError &) {

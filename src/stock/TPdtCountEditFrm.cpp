@@ -33,6 +33,7 @@ constexpr int kColumnStyle = 9;
 
 const QString kStyleInUse = QStringLiteral(
     "同一商品编码并包含此规格型号的商品已经在销售中使用,所以不能对规格进行变更,只能新添加!");
+const QString kRowGone = QStringLiteral("此库存记录已被修改,请在刷新后的列表中重新选择!");
 const QString kNoStyle = QStringLiteral("商品规格不能为空,请为每个规格组选择一个规格!");
 
 // An editable figure: ".##", but 0 as "0" so that an untouched zero is not
@@ -185,8 +186,14 @@ bool TPdtCountEditFrm::Confirm()
     if (m_cost->text() == m_shownCost)
         cost = m_exactCost;
 
-    m_stockDao.AdjustStock(m_rowId, m_code, newStyle, newName, *count, *cost, m_product->GroupIds(),
-                           m_product->ChosenValueIdNumbers());
+    if (!m_stockDao.AdjustStock(m_rowId, m_code, newStyle, newName, *count, *cost, m_product->GroupIds(),
+                                m_product->ChosenValueIdNumbers())) {
+        // Changed from another computer since the list was read: the caller lists it anew.
+        m_rowId = -1;
+        refuse(kRowGone);
+        reject();
+        return false;
+    }
     m_rowId = -1;
     MessageSeam::Current().Information(this, QStringLiteral("修改成功!"));
     accept();

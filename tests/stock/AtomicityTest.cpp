@@ -61,7 +61,7 @@ TEST_P(AtomicityTest, AFailureAtAnyStatementLeavesNothingBehind)
         {"client return", [&](PdtStockDao &d) { d.SaveClientReturn("P01", "3:12", 1, 9, 0, 0, "红", 1, day, 1, 5, "", {3}, {12}); }},
         {"loss", [&](PdtStockDao &d) { d.SaveLoss("P01", "3:12", 1, day, 1, "", {3}, {12}); }},
         {"import", [&](PdtStockDao &d) { d.SaveStockChange("P02", "", "", 5, 4, day, 1, "", {}, {}); }},
-        {"adjustment", [&](PdtStockDao &d) { d.AdjustStock(d.ReadStock("P01", "3:12").Id, "P01", "3:12", "红", 20, 6, {3}, {12}, day); }},
+        {"adjustment", [&](PdtStockDao &d) { EXPECT_TRUE(d.AdjustStock(d.ReadStock("P01", "3:12").Id, "P01", "3:12", "红", 20, 6, {3}, {12}, day)); }},
         {"other income", [&](PdtStockDao &d) { d.SaveOtherIncome(day, 42, 3, 5, -1, -1, 1, ""); }},
     };
     for (const Operation &op : operations) {

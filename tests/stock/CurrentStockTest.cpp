@@ -426,6 +426,28 @@ TEST_P(CurrentStockTest, ALedgerFailureKeepsTheDialogOpenAndTheRow)
     EXPECT_EQ(monthValue(), "66");
 }
 
+TEST_P(CurrentStockTest, ARowReplacedMeanwhileIsNotAdjustedAgain)
+{
+    TPdtCountFrm screen;
+    screen.show();
+    pick(screen, redXl());
+    bool closed = false;
+    withDialog(screen, [&] { editButton(screen); }, [&](TPdtCountEditFrm &dialog) {
+        // Another computer adjusts the same row while this dialog is open.
+        ASSERT_TRUE(PdtStockDao().AdjustStock(rowId(redXl()).toLongLong(), "P0101", redXl(), "红 XL", 7, 5,
+                                              {colour.Id, size.Id}, {red, xl}));
+        w<QComboBox>(&dialog, "cmbStyle1")->setCurrentIndex(0);   // XL to M: a style never traded
+        type(&dialog, "edtCount", "9");
+        confirm(&dialog);
+        closed = !dialog.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:此库存记录已被修改,请在刷新后的列表中重新选择!"}));
+    EXPECT_EQ(stockRow(redXl()), "7|5");
+    EXPECT_EQ(stockRow(style(red, m)), "<no row>");
+    EXPECT_TRUE(listed(screen).contains(QString("P0101|%1|7|5|35").arg(redXl())));
+}
+
 TEST_P(CurrentStockTest, ExportWritesTheListedRows)
 {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,11 +269,72 @@ TEST_P(LedgerTest, AdjustmentReplacesTheRowAndMovesTheMonthValue)
     dao.SavePurchase("P01", "1:3", 8, 5, 0, 40, "红", 7, 1, today, "", {}, {});
     const PdtStockDao::Stock before = dao.ReadStock("P01", "1:3");
     EXPECT_DOUBLE_EQ(monthValue(today), 40);
-    dao.AdjustStock(before.Id, "P01", "1:3", "红", 10, 5, {}, {}, today);
+    ASSERT_TRUE(dao.AdjustStock(before.Id, "P01", "1:3", "红", 10, 5, {}, {}, today));
     const PdtStockDao::Stock after = dao.ReadStock("P01", "1:3");
     EXPECT_EQ(after.Count, 10);
     EXPECT_NE(after.Id, before.Id);
     EXPECT_DOUBLE_EQ(monthValue(today), 50);
+
+    // A month after it (a movement dated ahead) moves by the same change.
+    const QDate next = today.addMonths(1);
+    dao.SaveStockChange("P02", "", "", 1, 10, next, 1, "", {}, {});
+    EXPECT_DOUBLE_EQ(monthValue(next), 60);
+    ASSERT_TRUE(dao.AdjustStock(after.Id, "P01", "1:3", "红", 12, 5, {}, {}, today));
+    EXPECT_DOUBLE_EQ(monthValue(next), 70);
+
+    // The row read by another computer's list has been replaced meanwhile:
+    // nothing is written, the goods are not counted twice.
+    EXPECT_FALSE(dao.AdjustStock(after.Id, "P01", "1:4", "蓝", 12, 5, {}, {}, today));
+    EXPECT_EQ(count("PdtCount where PdtCode = 'P01'"), 1);
+    EXPECT_EQ(dao.ReadStock("P01", "1:4").Id, -1);
+}
+
+// A movement whose change of value rounds to nothing must leave the months
+// as they are, however it is dated; only the latest month may be set from all
+// stock as it stands now.
+TEST_P(LedgerTest, AMovementWithoutValueKeepsPastMonths)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(PdtStockDao &, const QDate &)> book;
+    };
+    const Case cases[] = {
+        {"sale of a product never stocked",
+         [](PdtStockDao &d, const QDate &day) { d.SaveSale("P09", "", 1, 9, 0, 9, "", 1, day, 1, -1, "", {}, {}); }},
+        {"loss at cost 0",
+         [](PdtStockDao &d, const QDate &day) { d.SaveLoss("P08", "", 1, day, 1, "", {}, {}); }},
+        {"import at cost 0",
+         [](PdtStockDao &d, const QDate &day) { d.SaveStockChange("P07", "", "", 3, 0, day, 1, "", {}, {}); }},
+        {"transfer-out at cost 0",
+         [](PdtStockDao &d, const QDate &day) { d.SaveStockChange("P08", "", "", -1, std::nullopt, day, 1, "", {}, {}); }},
+    };
+    const QDate feb(2024, 2, 10), mar(2024, 3, 10), apr(2024, 4, 10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        PdtStockDao d;
+        d.SaveStockChange("P08", "", "", 4, 0, feb, 1, "", {}, {});   // a row at cost 0
+        d.SavePurchase("P01", "", 10, 5, 0, 50, "", 7, 1, feb, "", {}, {});
+        d.SavePurchase("P01", "", 10, 5, 0, 50, "", 7, 1, apr, "", {}, {});
+        ASSERT_DOUBLE_EQ(monthValue(feb), 50);
+        ASSERT_DOUBLE_EQ(monthValue(apr), 100);
+
+        c.book(d, feb);   // a month with a row, a later month present
+        EXPECT_DOUBLE_EQ(monthValue(feb), 50);
+        c.book(d, mar);   // a month without a row between two
+        EXPECT_DOUBLE_EQ(monthValue(mar), 50);
+        EXPECT_DOUBLE_EQ(monthValue(apr), 100);
+    }
+}
+
+TEST_P(LedgerTest, ATransferOutWithoutACostTakesTheRowsOwn)
+{
+    dao.SaveStockChange("P01", "", "", 3, 19.0 / 3, march, 1, "", {}, {});
+    dao.SaveStockChange("P01", "", "", -1, std::nullopt, march, 1, "", {}, {});
+    EXPECT_DOUBLE_EQ(number("select PdtPrice from PdtChange where PdtCount < 0"), 19.0 / 3);
+    EXPECT_DOUBLE_EQ(dao.ReadStock("P01", "").Price, 19.0 / 3);
+    EXPECT_DOUBLE_EQ(dao.ReadStock("P01", "").Count, 2);
 }
 
 TEST_P(LedgerTest, CurrentStockListsRowsWithAWeightedAverageSumRow)
