@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 QLineEdit *pathGroup(QWidget *parent, const QString &header, const QString &name, int top)
@@ -89,10 +90,13 @@ QString TDatabaseSettingFrm::BackupPathText() const
 
 void TDatabaseSettingFrm::showEvent(QShowEvent *event)
 {
-    const IniInfo ini = ReadIniInfo();
-    m_dataPath->setText(QDir::toNativeSeparators(ini.DataPath));
-    m_backupPath->setText(QDir::toNativeSeparators(ini.BakDataPath));
-    m_pathChosen = false;
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        const IniInfo ini = ReadIniInfo();
+        m_dataPath->setText(QDir::toNativeSeparators(ini.DataPath));
+        m_backupPath->setText(QDir::toNativeSeparators(ini.BakDataPath));
+        m_pathChosen = false;
+    }
     QDialog::showEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
 {
@@ -53,7 +54,10 @@ QString TFindDatabaseFrm::PathText() const
 
 void TFindDatabaseFrm::showEvent(QShowEvent *event)
 {
-    m_path->clear();
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        m_path->clear();
+    }
     QDialog::showEvent(event);
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 using ShippedTexts::Id;
 
@@ -105,17 +106,20 @@ void TLoginFrm::setStatus(const QString &text)
 
 void TLoginFrm::showEvent(QShowEvent *event)
 {
-    m_loginInfo = LoginInfo();
-    const LastLoginInfo last = ReadLastLogin();
-    if (!last.LastLoginUser.isEmpty() && last.LastLoginUser != QLatin1String("0")) {
-        m_user->setText(last.LastLoginUser);
-        m_pass->setText(TextCipher::DecryptText(last.LastLoginPass, CommonInfo::GetInstance().CipherKey()));
-    } else {
-        m_user->setText(QStringLiteral("Admin"));
-        m_pass->clear();
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        m_loginInfo = LoginInfo();
+        const LastLoginInfo last = ReadLastLogin();
+        if (!last.LastLoginUser.isEmpty() && last.LastLoginUser != QLatin1String("0")) {
+            m_user->setText(last.LastLoginUser);
+            m_pass->setText(TextCipher::DecryptText(last.LastLoginPass, CommonInfo::GetInstance().CipherKey()));
+        } else {
+            m_user->setText(QStringLiteral("Admin"));
+            m_pass->clear();
+        }
+        m_remember->setChecked(last.RememberLastLogin == QLatin1String("1"));
+        m_status->hide();
     }
-    m_remember->setChecked(last.RememberLastLogin == QLatin1String("1"));
-    m_status->hide();
     QDialog::showEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 
 namespace {
 constexpr int kWidth = 792;
@@ -134,9 +135,12 @@ TPdtCtrlFrm::~TPdtCtrlFrm() = default;
 
 void TPdtCtrlFrm::showEvent(QShowEvent *event)
 {
-    GuardAction(this, [this] { m_panel->RefreshFromMaster(); });
-    m_dirty = false;
-    clearInfo();
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        GuardAction(this, [this] { m_panel->RefreshFromMaster(); });
+        m_dirty = false;
+        clearInfo();
+    }
     QDialog::showEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QShowEvent>
 
 namespace {
 constexpr int kIdRole = Qt::UserRole;
@@ -106,10 +107,13 @@ TStyleEditFrm::~TStyleEditFrm() = default;
 
 void TStyleEditFrm::showEvent(QShowEvent *event)
 {
-    m_newGroup->clear();
-    m_groupName->clear();
-    m_newValue->clear();
-    m_valueName->clear();
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        m_newGroup->clear();
+        m_groupName->clear();
+        m_newValue->clear();
+        m_valueName->clear();
+    }
     QDialog::showEvent(event);
 }
 

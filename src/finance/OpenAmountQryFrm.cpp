@@ -8,6 +8,8 @@
 #include "ResultScreen.h"
 #include "TQryFrm3.h"
 
+#include <QShowEvent>
+
 namespace {
 struct ModeColumns
 {
@@ -52,7 +54,10 @@ OpenAmountQryFrm::OpenAmountQryFrm(bool payables, QWidget *parent) : QDialog(par
 void OpenAmountQryFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    GuardAction(this, [this] { Query(); });
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        GuardAction(this, [this] { Query(); });
+    }
 }
 
 void OpenAmountQryFrm::Query()

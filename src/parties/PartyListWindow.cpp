@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kKeyColumn = 10;
@@ -118,7 +119,10 @@ PartyListWindow::PartyListWindow(QWidget *parent, const QString &objectName, con
 void PartyListWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    GuardAction(this, [this] { RefreshList(); });
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        GuardAction(this, [this] { RefreshList(); });
+    }
 }
 
 void PartyListWindow::changeEvent(QEvent *event)

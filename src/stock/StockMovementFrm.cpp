@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kRightWidth = 560;
@@ -245,13 +246,16 @@ void StockMovementFrm::applyPermissions()
 
 void StockMovementFrm::showEvent(QShowEvent *event)
 {
-    applyPermissions();
-    m_date->setDate(QDate::currentDate());
-    m_saved = false;
-    GuardAction(this, [this] {
-        m_tree->RefreshFromMaster();
-        productChanged();
-    });
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        applyPermissions();
+        m_date->setDate(QDate::currentDate());
+        m_saved = false;
+        GuardAction(this, [this] {
+            m_tree->RefreshFromMaster();
+            productChanged();
+        });
+    }
     QDialog::showEvent(event);
 }
 

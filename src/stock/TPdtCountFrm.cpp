@@ -14,6 +14,7 @@
 #include "TQryFrm.h"
 
 #include <QAbstractButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kGridWidth = 900;
@@ -94,10 +95,13 @@ TPdtCountFrm::~TPdtCountFrm()
 
 void TPdtCountFrm::showEvent(QShowEvent *event)
 {
-    GuardAction(this, [this] {
-        m_tree->RefreshFromMaster();
-        Query();
-    });
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        GuardAction(this, [this] {
+            m_tree->RefreshFromMaster();
+            Query();
+        });
+    }
     QDialog::showEvent(event);
 }
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kRightWidth = 560;
@@ -331,15 +332,18 @@ void TradeEntryFrm::reloadParties()
 
 void TradeEntryFrm::showEvent(QShowEvent *event)
 {
-    applyPermissions();
-    if (isSale())
-        m_date->setDate(QDate::currentDate());
-    GuardAction(this, [this] {
-        m_saved = false;
-        m_tree->RefreshFromMaster();
-        productChanged();
-        reloadParties();
-    });
+    // Restoring a minimised window shows it again; only opening it starts afresh.
+    if (!event->spontaneous()) {
+        applyPermissions();
+        if (isSale())
+            m_date->setDate(QDate::currentDate());
+        GuardAction(this, [this] {
+            m_saved = false;
+            m_tree->RefreshFromMaster();
+            productChanged();
+            reloadParties();
+        });
+    }
     QDialog::showEvent(event);
 }
 

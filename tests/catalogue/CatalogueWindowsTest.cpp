@@ -129,6 +129,23 @@ TEST_P(CatalogueWindowsTest, ManagementScreenRefusesWhatItCannotDo)
     SaveScreenshot(&screen, "pdt-ctrl");
 }
 
+// Minimising any window minimises the whole program: restoring it must keep
+// the tree's unsaved changes.
+TEST_P(CatalogueWindowsTest, RestoringTheMinimisedScreenKeepsUnsavedChanges)
+{
+    TPdtCtrlFrm screen;
+    screen.show();
+    whenDialogOpens(screen, [](TPdtEditFrm &d) { confirmWithName(d, "服装"); });
+    click(&screen, "btnAddChildCategory");
+    ASSERT_TRUE(screen.Dirty());
+    screen.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    screen.setWindowState(Qt::WindowNoState);
+    QTest::qWait(20);
+    EXPECT_TRUE(screen.Dirty());
+    EXPECT_EQ(shape(screen.TreePanel()->Tree().RootNode()), "P01");
+}
+
 TEST_P(CatalogueWindowsTest, SavingHandsTheTreeToTheMasterAndOtherPanels)
 {
     const std::shared_ptr<ProductTree> master = ProductTree::LoadMaster();

@@ -5,12 +5,16 @@
 #include "TPdtExportFrm.h"
 #include "TPdtImportFrm.h"
 #include "TPdtLossFrm.h"
+#include "TPdtBuyFrm.h"
+#include "TPdtSellFrm.h"
 #include "TPdtTreeFrm.h"
 #include "TQryFrm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -349,5 +353,41 @@ TEST_P(MovementScreensTest, LedgerFailureIsReportedAndWritesNothing)
 }
 
 LUMORA_CATALOGUE_ENGINES(MovementScreensTest);
+
+} // namespace
+
+namespace {
+
+// Minimising any window minimises the whole program; restoring it must give
+// back the entry as it was, while opening a screen again starts afresh.
+TEST_P(MovementScreensTest, RestoringAMinimisedScreenKeepsTheEntry)
+{
+    stock(10, 6);
+    const std::pair<const char *, std::function<QDialog *()>> screens[] = {
+        {"loss", [] { return new TPdtLossFrm; }},
+        {"import", [] { return new TPdtImportFrm; }},
+        {"sale", [] { return new TPdtSellFrm; }},
+        {"purchase", [] { return new TPdtBuyFrm; }},
+    };
+    for (const auto &[what, make] : screens) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<QDialog> screen(make());
+        screen->show();
+        auto *tree = screen->findChild<TPdtTreeFrm *>("pdtTree");
+        ASSERT_NE(tree, nullptr);
+        tree->SelectNode(find(tree->Tree().RootNode(), "P0102"));
+        type(screen.get(), "edtCount", "2");
+
+        screen->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        screen->setWindowState(Qt::WindowNoState);
+        QTest::qWait(20);
+        EXPECT_EQ(text(screen.get(), "edtCount"), "2");
+
+        screen->hide();
+        screen->show();
+        EXPECT_EQ(text(screen.get(), "edtCount"), "");
+    }
+}
 
 } // namespace
