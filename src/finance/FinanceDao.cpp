@@ -8,36 +8,39 @@ namespace {
 const QString kClientHistory = QStringLiteral(
     "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
     "'销售收入' as fType, (a.PdtCount * a.PdtPrice) as fAmount, (a.ActuallyIncome + a.ExtraPay) as fActuallyIncome, "
-    "a.ShouldIncome as fShouldIncome, a.Rem as Rem "
+    "a.ShouldIncome as fShouldIncome, a.Rem as Rem, 1 as fKind, a.Id as fId "
     "from ((PdtDecRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
     "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '顾客退货支出', (a.PdtCount * a.PdtPrice), "
-    "-(a.ActuallyPay - a.ExtraPay), -a.ShouldPay, a.Rem "
+    "-(a.ActuallyPay - a.ExtraPay), -a.ShouldPay, a.Rem, 2, a.Id "
     "from ((ClientPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
-    "union all select %4, '', '', '', '收销售欠款', IncomeAmount, IncomeAmount, -IncomeAmount, Rem "
+    "union all select %4, '', '', '', '收销售欠款', IncomeAmount, IncomeAmount, -IncomeAmount, Rem, 3, Id "
     "from OtherIncome where ClientId = %1 and IncomeAmount > 0 "
-    "union all select %4, '', '', '', '付客户应付款', -IncomeAmount, IncomeAmount, -IncomeAmount, Rem "
+    "union all select %4, '', '', '', '付客户应付款', -IncomeAmount, IncomeAmount, -IncomeAmount, Rem, 4, Id "
     "from OtherIncome where ClientId = %1 and IncomeAmount < 0");
 const QString kSupplierHistory = QStringLiteral(
     "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
     "'采购支出' as fType, (a.IncCount * a.IncPrice) as fAmount, (a.ActuallyPay - a.ExtraPay) as fActuallyPay, "
-    "a.ShouldPay as fShouldPay, a.Rem as Rem "
+    "a.ShouldPay as fShouldPay, a.Rem as Rem, 1 as fKind, a.Id as fId "
     "from ((PdtIncRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
     "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '采购退货收入', (a.ReturnCount * a.ReturnPrice), "
-    "-(a.ActuallyIncome + a.ExtraPay), -a.ShouldIncome, a.Rem "
+    "-(a.ActuallyIncome + a.ExtraPay), -a.ShouldIncome, a.Rem, 2, a.Id "
     "from ((SupplierPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
-    "union all select %4, '', '', '', '收供应商应收款', IncomeAmount, -IncomeAmount, IncomeAmount, Rem "
+    "union all select %4, '', '', '', '收供应商应收款', IncomeAmount, -IncomeAmount, IncomeAmount, Rem, 3, Id "
     "from OtherIncome where SupplierId = %1 and IncomeAmount > 0 "
-    "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem "
+    "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem, 4, Id "
     "from OtherIncome where SupplierId = %1 and IncomeAmount < 0");
-// %1: the records; %2..%4: the three amount columns.
+// %1: the records; %2..%4: the three amount columns; %5 and %6 their names.
+// Records by date; on one day sales (purchases) first, then returns,
+// receipts and payments, each kind in the order it was booked.
 const QString kWithSumRow = QStringLiteral(
-    "select a.*, '0' as IsSum from (%1) a "
-    "union all select '合计', '', '', '', '', %2, %3, %4, '', '1' as IsSum from (%1) t "
-    "order by IsSum, fDate");
+    "select a.fDate, a.PdtCode, a.PdtName, a.StyleName, a.fType, a.fAmount, a.%5, a.%6, a.Rem, "
+    "'0' as IsSum, a.fKind, a.fId from (%1) a "
+    "union all select '合计', '', '', '', '', %2, %3, %4, '', '1' as IsSum, 0, 0 from (%1) t "
+    "order by IsSum, fDate, fKind, fId");
 
 // One kind of open amount: its table, date column, open-amount column, the
 // party table and key, and the handler column.
@@ -100,14 +103,14 @@ QString openAmountsWithSumRow(const BaseDao &dao, const OpenAmounts &first, cons
         : StatPeriodDao(dao.GetConnection()).GroupKey(QString(), mode) + QStringLiteral(", '', ''");
     const QString tail = mode == StatMode::PerRecord ? QStringLiteral(", '', ''") : QString();
     return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, "
-                          "'1' as IsSum from (%1) t order by IsSum, fSort")
+                          "'1' as IsSum from (%1) t order by IsSum, fSort, fType, fParty")
         .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail);
 }
 
 QString withSumRow(const QString &records, const QString &paid, const QString &open)
 {
     return kWithSumRow.arg(records, BaseDao::SumOrZero(QStringLiteral("fAmount")), BaseDao::SumOrZero(paid),
-                           BaseDao::SumOrZero(open));
+                           BaseDao::SumOrZero(open), paid, open);
 }
 } // namespace
 

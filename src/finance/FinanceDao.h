@@ -14,9 +14,10 @@ public:
 
     // The account history of one party: date, product code, product name,
     // style name, kind, amount of the event, part settled at once, change of
-    // the open amount, remark, IsSum. Records in date order; the sum row
-    // ("合计") last, whose last amount is the client's balance (for a
-    // supplier: what the shop still owes it).
+    // the open amount, remark, IsSum, then two sort keys (kind, record id).
+    // Records in date order, on one day sales or purchases, returns,
+    // receipts, payments; the sum row ("合计") last, whose last amount is the
+    // client's balance (for a supplier: what the shop still owes it).
     QString GetClientAccountSql(int clientId) const;
     QString GetSupplierAccountSql(int supplierId) const;
 

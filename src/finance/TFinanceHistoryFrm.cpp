@@ -53,9 +53,9 @@ void TFinanceHistoryFrm::Prepare(bool suppliers)
     m_label->setText(suppliers ? QStringLiteral("选择查询供应商:") : QStringLiteral("选择查询客户:"));
     m_label->adjustSize();
     m_label->move(10, (m_panel->height() - m_label->height()) / 2);
-    m_chooser->move(m_label->geometry().right() + 10, 9);
+    m_chooser->move(m_label->x() + m_label->width() + 10, 9);
     m_chooser->resize(m_chooser->minimumWidth(), 26);
-    m_query->move(m_chooser->geometry().right() + 10, 8);
+    m_query->move(m_chooser->x() + m_chooser->width() + 10, 8);
     m_chooser->clear();
     PartyListDao parties;
     for (const PartyInfo &p : suppliers ? parties.Suppliers() : parties.Clients())
@@ -85,6 +85,7 @@ void TFinanceHistoryFrm::Query()
     if (!m_suppliers)
         widths[4] = 150;
     SetGridColumns(m_grid, titles, widths, 9);
-    m_grid->SetColumnShown(9, false);
+    for (int hidden : {9, 10, 11})   // IsSum and the sort keys
+        m_grid->SetColumnShown(hidden, false);
     m_grid->SetColumnFormat({5, 6, 7}, ResultGridModel::Format::Figure);
 }

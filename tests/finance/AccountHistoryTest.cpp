@@ -29,7 +29,7 @@ QList<Row> rows(const QString &sql)
     QSqlQuery q = BaseDao().Select(sql);
     QList<Row> result;
     while (q.next()) {
-        EXPECT_EQ(q.record().count(), 10);
+        EXPECT_EQ(q.record().count(), 12);
         result << Row{q.value(0).toString(), q.value(4).toString(), q.value(5).toDouble(), q.value(6).toDouble(),
                       q.value(7).toDouble(), q.value(9).toString() == "1"};
     }
@@ -78,6 +78,25 @@ TEST_P(AccountHistoryTest, AClientsHistorySumsToItsBalance)
     QSqlQuery balance = BaseDao().Select("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = 5");
     ASSERT_TRUE(balance.next());
     EXPECT_DOUBLE_EQ(balance.value(0).toDouble(), history[4].open);
+}
+
+// On one day the kinds come in their fixed order whatever order they were
+// booked in, and each kind in booking order, on both engines.
+TEST_P(AccountHistoryTest, OneDaysRowsComeInKindOrder)
+{
+    PdtStockDao ledger;
+    const QDate day(2024, 3, 15);
+    ledger.SaveOtherIncome(day, 39, -2, 5, -1, -1, 1, "付");
+    ledger.SaveOtherIncome(day, 42, 3, 5, -1, -1, 1, "收");
+    ledger.SaveClientReturn("P01", "", 1, 9, 0, 0, "", 1, day, 1, 5, "", {}, {});
+    ledger.SaveSale("P01", "", 1, 7, 0, 0, "", 1, day, 1, 5, "第一笔", {}, {});
+    ledger.SaveSale("P01", "", 1, 8, 0, 0, "", 1, day, 1, 5, "第二笔", {}, {});
+    ledger.SaveSale("P01", "", 1, 1, 0, 0, "", 1, day.addDays(-1), 1, 5, "前一天", {}, {});
+    QStringList order;
+    for (const Row &r : rows(FinanceDao().GetClientAccountSql(5)))
+        order << r.kind + QString::number(r.amount);
+    EXPECT_EQ(order, QStringList({"销售收入1", "销售收入7", "销售收入8", "顾客退货支出9", "收销售欠款3",
+                                  "付客户应付款2", "30"}));   // the sum row's kind is empty
 }
 
 TEST_P(AccountHistoryTest, ASuppliersHistoryShowsWhatIsStillOwed)
@@ -138,7 +157,8 @@ TEST(AccountHistoryWindow, ShowsTheChosenPartysHistoryWithItsSumRow)
     EXPECT_EQ(grid->Model()->DisplayText(0, 5), QStringLiteral("36"));
     EXPECT_TRUE(grid->Model()->IsSumRow(1));
     EXPECT_EQ(grid->Model()->DisplayText(1, 7), QStringLiteral("4"));
-    EXPECT_TRUE(grid->isColumnHidden(9));
+    for (int hidden : {9, 10, 11})
+        EXPECT_TRUE(grid->isColumnHidden(hidden)) << hidden;
     window.show();
     SaveScreenshot(&window, "account-history");
 
