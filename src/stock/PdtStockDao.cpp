@@ -5,6 +5,7 @@
 #include "PdtStyleDao.h"
 #include "QueryClauses.h"
 #include "SqlValue.h"
+#include "TradeFigures.h"
 
 #include <cmath>
 
@@ -187,7 +188,8 @@ void PdtStockDao::SavePurchase(const QString &code, const QString &style, double
     const double after = s.Count + count;
     writeStock(s, code, style, after, cost, groupIds, valueIds);
     addMonthStockValue(after * cost - s.Count * s.Price, date.year(), date.month());
-    const double shouldPay = RoundCents(count * price + extraPay - actuallyPaid);
+    const double shouldPay =
+        TradeFigures::Open(TradeFigures::Total(TradeKind::Purchase, price, count, extraPay), actuallyPaid);
     if (!IsZeroCents(shouldPay))
         postAccount(date.year(), date.month(), -1, supplierId, -shouldPay, 40);
     InsertRow("PdtIncRecord",
@@ -209,7 +211,8 @@ void PdtStockDao::SaveSupplierReturn(const QString &code, const QString &style, 
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
     addMonthStockValue(-count * s.Price, date.year(), date.month());
-    const double shouldIncome = RoundCents(count * price - extraPay - actuallyReceived);
+    const double shouldIncome = TradeFigures::Open(
+        TradeFigures::Total(TradeKind::SupplierReturn, price, count, extraPay), actuallyReceived);
     if (!IsZeroCents(shouldIncome))
         postAccount(date.year(), date.month(), -1, supplierId, shouldIncome, 43);
     InsertRow("SupplierPdtReturn",
@@ -232,7 +235,8 @@ void PdtStockDao::SaveSale(const QString &code, const QString &style, double cou
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
     addMonthStockValue(-count * s.Price, date.year(), date.month());
-    const double shouldIncome = RoundCents(count * price - extraPay - actuallyReceived);
+    const double shouldIncome =
+        TradeFigures::Open(TradeFigures::Total(TradeKind::Sale, price, count, extraPay), actuallyReceived);
     if (!IsZeroCents(shouldIncome))
         postAccount(date.year(), date.month(), clientId, -1, shouldIncome, 42);
     InsertRow("PdtDecRecord",
@@ -254,7 +258,8 @@ void PdtStockDao::SaveClientReturn(const QString &code, const QString &style, do
     const double profit = RoundCents((s.Price - price) * count - extraPay);
     writeStock(s, code, style, s.Count + count, s.Price, groupIds, valueIds);
     addMonthStockValue(count * s.Price, date.year(), date.month());
-    const double shouldPay = RoundCents(count * price + extraPay - actuallyPaid);
+    const double shouldPay =
+        TradeFigures::Open(TradeFigures::Total(TradeKind::ClientReturn, price, count, extraPay), actuallyPaid);
     if (!IsZeroCents(shouldPay))
         postAccount(date.year(), date.month(), clientId, -1, -shouldPay, 39);
     InsertRow("ClientPdtReturn",

@@ -328,6 +328,40 @@ TEST_P(LedgerTest, AMovementWithoutValueKeepsPastMonths)
     }
 }
 
+// 1.5 × 0.11 = 0.165: the screen shows the total 0.17 and, paid in full,
+// nothing open. The ledger must book the same: no phantom cent, no account.
+TEST_P(LedgerTest, PaidInFullAtAHalfCentLeavesNothingOpen)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(PdtStockDao &)> book;
+        const char *table;
+        const char *open;
+    };
+    const Case cases[] = {
+        {"purchase", [&](PdtStockDao &d) { d.SavePurchase("P01", "", 1.5, 0.11, 0, 0.17, "", 7, 1, march, "", {}, {}); },
+         "PdtIncRecord", "ShouldPay"},
+        {"supplier return", [&](PdtStockDao &d) { d.SaveSupplierReturn("P01", "", 1.5, 0.11, 0, 0.17, "", 7, 1, march, "", {}, {}); },
+         "SupplierPdtReturn", "ShouldIncome"},
+        {"sale", [&](PdtStockDao &d) { d.SaveSale("P01", "", 1.5, 0.11, 0, 0.17, "", 1, march, 1, -1, "", {}, {}); },
+         "PdtDecRecord", "ShouldIncome"},
+        {"client return", [&](PdtStockDao &d) { d.SaveClientReturn("P01", "", 1.5, 0.11, 0, 0.17, "", 1, march, 1, -1, "", {}, {}); },
+         "ClientPdtReturn", "ShouldPay"},
+        {"sale with extra cost", [&](PdtStockDao &d) { d.SaveSale("P01", "", 1.5, 0.11, 0.005, 0.16, "", 1, march, 1, 5, "", {}, {}); },
+         "PdtDecRecord", "ShouldIncome"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        PdtStockDao d;
+        c.book(d);
+        EXPECT_EQ(number(QStringLiteral("select %1 from %2").arg(c.open, c.table)), 0);
+        EXPECT_EQ(count("ShouldIncomeAmount"), 0);
+        EXPECT_EQ(count("ShouldIncomeHistory"), 0);
+    }
+}
+
 TEST_P(LedgerTest, ATransferOutWithoutACostTakesTheRowsOwn)
 {
     dao.SaveStockChange("P01", "", "", 3, 19.0 / 3, march, 1, "", {}, {});
