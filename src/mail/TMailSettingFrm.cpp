@@ -102,12 +102,18 @@ void TMailSettingFrm::save()
         m_port->setText(QStringLiteral("25"));
         return;
     }
+    bool portOk = false;
+    const int port = m_port->text().trimmed().toInt(&portOk);
+    if (!portOk || port < 1 || port > 65535) {
+        seam.Warning(this, QStringLiteral("发送端口应为1到65535之间的整数!"));
+        return;
+    }
     SendMailInfo info;
     info.MailAddr = m_mailAddr->text();
     info.MailUserName = m_userName->text();
     info.MailPass = m_password->text();
     info.SendServerAddr = m_server->text();
-    info.SendServerPort = m_port->text().trimmed().toInt();
+    info.SendServerPort = port;
     SysDao dao;
     dao.SaveMailSettings(info);
     seam.Information(this, QStringLiteral("保存成功!"));

@@ -137,6 +137,10 @@ TEST_P(MailWindowsTest, SavingChecksMailboxServerAndPortInOrder)
         {"shop@example.com", ".smtp.example.com", "", "warning:发送服务器格式有误!", ""},
         {"shop@example.com", "smtp.example.com", "", "warning:发送端口不能为空,默认为25!", "25"},
         {"shop@example.com", "smtp.example.com", "   ", "warning:发送端口不能为空,默认为25!", "25"},
+        // A port no server can have is refused as typed, never stored as 0.
+        {"shop@example.com", "smtp.example.com", "70000", "warning:发送端口应为1到65535之间的整数!", "70000"},
+        {"shop@example.com", "smtp.example.com", "99999999999", "warning:发送端口应为1到65535之间的整数!", "99999999999"},
+        {"shop@example.com", "smtp.example.com", "0", "warning:发送端口应为1到65535之间的整数!", "0"},
     };
     for (const Case &c : cases) {
         store(before);
