@@ -25,6 +25,8 @@ constexpr int kTop = 68;
 const QString kNoWritePermission = QStringLiteral(
     "您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
 
+const QString kDiscardEdits = QStringLiteral("商品树的修改没有保存成功,确定放弃这些修改并关闭窗口吗?");
+
 void warn(QWidget *parent, const QString &text)
 {
     MessageSeam::Current().Warning(parent, text);
@@ -146,8 +148,20 @@ void TPdtCtrlFrm::showEvent(QShowEvent *event)
 
 void TPdtCtrlFrm::done(int result)
 {
-    if (m_dirty)
-        GuardAction(this, [this] { SaveTree(); });
+    if (m_dirty) {
+        bool saved = false;
+        GuardAction(this, [&] { saved = SaveTree(); });
+        // A failed save keeps the edits: the user may stay and try again, or
+        // give them up knowingly; they never vanish behind a closed window.
+        if (!saved && m_dirty) {
+            if (!MessageSeam::Current().Question(this, kDiscardEdits, QStringLiteral("确认关闭")))
+                return;
+            m_panel->SetCopiedVersion(-1);
+            GuardAction(this, [this] { m_panel->RefreshFromMaster(); });
+            m_dirty = false;
+            clearInfo();
+        }
+    }
     QDialog::done(result);
 }
 

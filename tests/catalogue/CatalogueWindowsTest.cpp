@@ -264,6 +264,42 @@ TEST_P(CatalogueWindowsTest, AFailedSaveKeepsTheEditsAndTheMaster)
     EXPECT_EQ(rows("select * from ProductDefine order by Id"), before);
 }
 
+// Closing with unsaved edits saves them; when that fails the screen stays
+// open with its edits unless the user gives them up.
+TEST_P(CatalogueWindowsTest, AFailedSaveOnCloseNeverLosesTheEditsSilently)
+{
+    storeNode("P01", "P", true, 1, 1, "服装");
+    ProductTree::ReloadMaster();
+    TPdtCtrlFrm screen;
+    screen.show();
+    whenDialogOpens(screen, [](TPdtEditFrm &d) { confirmWithName(d, "鞋"); });
+    select(screen.TreePanel(), "P01");
+    click(&screen, "btnAddSiblingCategory");
+    BaseDao::SetStatementHook([](const QString &sql) {
+        if (sql.startsWith("insert into ProductDefine"))
+            throw DbError("permission denied", sql);
+    });
+
+    m_seam->answers = {false};   // stay
+    screen.reject();
+    EXPECT_EQ(takeMessages(), QStringList({kNoWritePermission,
+                                           "question:商品树的修改没有保存成功,确定放弃这些修改并关闭窗口吗?"}));
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(screen.Dirty());
+    EXPECT_EQ(shape(screen.TreePanel()->Tree().RootNode()), "P01,P02");
+
+    m_seam->answers = {true};    // give the edits up
+    screen.reject();
+    BaseDao::SetStatementHook({});
+    takeMessages();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(screen.Dirty());
+    EXPECT_EQ(shape(screen.TreePanel()->Tree().RootNode()), "P01");   // the stored tree again
+    screen.show();
+    EXPECT_EQ(shape(screen.TreePanel()->Tree().RootNode()), "P01");
+    EXPECT_EQ(rows("select PdtCode from ProductDefine"), QStringList({"P01"}));
+}
+
 TEST_P(CatalogueWindowsTest, ASaveAfterAnotherComputerSavedIsRefused)
 {
     TPdtCtrlFrm screen;
