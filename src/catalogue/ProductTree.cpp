@@ -94,8 +94,8 @@ void ProductTree::attach(std::vector<std::unique_ptr<ProductTreeNode>> pool,
                          const QHash<QString, QList<StyleInfo>> &styles)
 {
     reset();
-    // Raw pointers stay valid after a node has moved into the tree; they let a
-    // row reached under two parents of the same code be copied there too.
+    // Raw pointers stay valid after a node has moved into the tree, so the
+    // sort can still read the rows.
     std::vector<ProductTreeNode *> rows;
     rows.reserve(pool.size());
     QHash<QString, std::vector<size_t>> byParent;
@@ -125,11 +125,12 @@ void ProductTree::attach(std::vector<std::unique_ptr<ProductTreeNode>> pool,
         for (size_t i : *it) {
             if (path.contains(rows[i]->Info.PdtCode))
                 continue;
+            // A row under a parent code that the table holds twice is placed
+            // once, under the first: a copy would be written back as a new row
+            // by every save.
             std::unique_ptr<ProductTreeNode> node = std::move(pool[i]);
-            if (!node) {
-                node = std::make_unique<ProductTreeNode>();
-                node->Info = rows[i]->Info;
-            }
+            if (!node)
+                continue;
             ProductTreeNode *added = node.get();
             added->m_parent = parent;
             added->m_storedCode = added->Info.PdtCode;

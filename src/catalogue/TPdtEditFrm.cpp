@@ -246,7 +246,8 @@ void TPdtEditFrm::onConfirm()
     }
 
     const QString code = m_code->text().trimmed();
-    if (!m_autoCode->isChecked() && code.isEmpty()) {
+    // "0" means no code here as everywhere ("0" asks for every style group).
+    if ((!m_autoCode->isChecked() && code.isEmpty()) || code == QLatin1String("0")) {
         warn(this, m_kind + QStringLiteral("编码不能为空!"));
         return;
     }

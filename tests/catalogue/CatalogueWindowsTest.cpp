@@ -360,6 +360,8 @@ TEST_P(CatalogueWindowsTest, NodeDialogChecksInOrderAndChangesNothingBefore)
         {"0", "P0199", "warning:商品名称不能为空!"},
         {"a:b", "", "warning:" + TPdtEditFrm::ForbiddenNameMessage()},
         {"好", " ", "warning:商品编码不能为空!"},
+        {"好", "0", "warning:商品编码不能为空!"},
+        {"好", "P", "warning:此商品编码已经存在,请输入不同的商品编码!"},   // the root's
         {"好", "P0101", "warning:此商品编码已经存在,请输入不同的商品编码!"},
         {"好", "P01", "warning:此商品编码已经存在,请输入不同的商品编码!"},
     };

@@ -459,6 +459,22 @@ TEST_P(ProductTreeTest, ACycleOfCodesInTheTableDoesNotHangTheLoad)
     EXPECT_EQ(shape(tree.RootNode()), "P01[P0101]");
 }
 
+// A table may hold one code twice (written before codes were checked). The
+// rows below it are shown once, and saving over and over writes what it read.
+TEST_P(ProductTreeTest, ADuplicateCodeInTheTableDoesNotMultiplyOnSave)
+{
+    storeNode("P01", "P", true, 1, 1, "服装");
+    storeNode("P01", "P", true, 1, 2, "服装二");
+    storeNode("P0101", "P01", false, 1, 1, "T恤");
+    for (int round = 0; round < 3; ++round) {
+        ProductTree tree;
+        tree.LoadTree();
+        EXPECT_EQ(shape(tree.RootNode()), "P01[P0101],P01");
+        ASSERT_EQ(tree.SaveTree(), ProductTree::SaveResult::Saved);
+        EXPECT_EQ(scalar("select count(*) from ProductDefine"), "3") << round;
+    }
+}
+
 LUMORA_CATALOGUE_ENGINES(ProductTreeTest);
 
 } // namespace
