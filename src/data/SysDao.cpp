@@ -18,7 +18,9 @@ int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginI
     QSqlQuery q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
     if (!q.next())
         return LoginNoSuchUser;
-    if (TextCipher::DecryptText(q.value(QStringLiteral("LoginPass")).toString()) != password)
+    // A stored password that does not decipher admits nobody, not the empty one.
+    const std::optional<QString> stored = TextCipher::TryDecryptText(q.value(QStringLiteral("LoginPass")).toString());
+    if (!stored || *stored != password)
         return LoginWrongPassword;
     info.UserId = q.value(QStringLiteral("UserId")).toInt();
     info.UserName = q.value(QStringLiteral("UserName")).toString();

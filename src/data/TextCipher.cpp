@@ -20,9 +20,15 @@ Key DefaultKey()
     return key;
 }
 
+// GBK and GB18030 agree on every GBK character but the euro sign, which code
+// page 936 writes as the single byte 0x80; texts enciphered elsewhere with code
+// page 936 must decipher here, so GBK goes first both ways.
 QByteArray ToGbk(const QString &text)
 {
     QByteArray out;
+    if (Iconv::Convert("CP936", "UTF-8", text.toUtf8(), out))
+        return out;
+    out.clear();
     Iconv::Convert("GB18030", "UTF-8", text.toUtf8(), out);
     return out;
 }
@@ -30,8 +36,11 @@ QByteArray ToGbk(const QString &text)
 bool FromGbk(const QByteArray &bytes, QString &text)
 {
     QByteArray out;
-    if (!Iconv::Convert("UTF-8", "GB18030", bytes, out))
-        return false;
+    if (!Iconv::Convert("UTF-8", "CP936", bytes, out)) {
+        out.clear();
+        if (!Iconv::Convert("UTF-8", "GB18030", bytes, out))
+            return false;
+    }
     text = QString::fromUtf8(out);
     return true;
 }
@@ -71,16 +80,23 @@ QString EncryptText(const QString &text, const Key &key)
 
 QString DecryptText(const QString &digits, const Key &key)
 {
+    return TryDecryptText(digits, key).value_or(QString());
+}
+
+std::optional<QString> TryDecryptText(const QString &digits, const Key &key)
+{
     const qsizetype n = digits.size() / 3;
-    if (n == 0 || n % DES_BLOCK_SIZE != 0)
+    if (n == 0)
         return QString();
+    if (n % DES_BLOCK_SIZE != 0)
+        return std::nullopt;
     QByteArray cipher(n, '\0');
     for (qsizetype i = 0; i < n; ++i) {
         int value = 0;
         for (qsizetype j = i * 3; j < i * 3 + 3; ++j) {
             const QChar c = digits[j];
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return QString();
+                return std::nullopt;
             value = value * 10 + (c.unicode() - '0');
         }
         cipher[i] = static_cast<char>(value & 0xff);
@@ -91,7 +107,7 @@ QString DecryptText(const QString &digits, const Key &key)
         plain.truncate(nul);
     QString text;
     if (!FromGbk(plain, text))
-        return QString();
+        return std::nullopt;
     return text;
 }
 

@@ -226,6 +226,35 @@ TEST_P(DataLayerTest, CheckLoginAnswersByNameAndPassword)
     EXPECT_EQ(other.UserId, -1);
 }
 
+// A stored password that does not decipher (damaged, or from another key)
+// must not turn into the empty password.
+TEST_P(DataLayerTest, AStoredPasswordThatDoesNotDecipherAdmitsNobody)
+{
+    BaseDao dao;
+    const QString good = TextCipher::EncryptText(QStringLiteral("secret"));
+    const QString stored[] = {good.left(21), good.left(21) + QStringLiteral("x1a"),
+                              TextCipher::EncryptText(QStringLiteral("secret"), TextCipher::Key{1, 2, 3, 4, 5, 6, 7, 8})};
+    SysDao sys;
+    for (const QString &s : stored) {
+        if (TextCipher::TryDecryptText(s).has_value())
+            continue;   // another key may by chance give valid bytes
+        dao.ExecSql(QStringLiteral("update LoginUser set LoginPass = '%1' where LoginName = 'Admin'").arg(s));
+        LoginInfo info;
+        EXPECT_EQ(sys.CheckLogin("Admin", "", info), SysDao::LoginWrongPassword) << s.toStdString();
+        EXPECT_EQ(sys.CheckLogin("Admin", "secret", info), SysDao::LoginWrongPassword) << s.toStdString();
+    }
+    // A password with the euro sign, enciphered over code page 936 bytes.
+    const QByteArray cp936 = QByteArray::fromHex("7077800000000000");
+    const QByteArray cipher = TextCipher::DesEcb(cp936, TextCipher::DefaultKey(), true);
+    QString digits;
+    for (char c : cipher)
+        digits += QString::number(static_cast<signed char>(c) + 256);
+    dao.ExecSql(QStringLiteral("update LoginUser set LoginPass = '%1' where LoginName = 'Admin'").arg(digits));
+    LoginInfo info;
+    EXPECT_EQ(sys.CheckLogin("Admin", "", info), SysDao::LoginWrongPassword);
+    EXPECT_EQ(sys.CheckLogin("Admin", QStringLiteral("pw€"), info), SysDao::LoginOk);
+}
+
 TEST_P(DataLayerTest, InjectionPayloadsDoNotLogIn)
 {
     SysDao sys;

@@ -37,6 +37,11 @@ TEST(TextCipher, ConvertsThroughGbk)
 {
     EXPECT_EQ(ToGbk(QStringLiteral("中文")).toHex(), QByteArray("d6d0cec4"));
     EXPECT_EQ(ToGbk(QStringLiteral("Ab1")), QByteArray("Ab1"));
+    // Code page 936 writes the euro sign as one byte, which GB18030 rejects.
+    EXPECT_EQ(ToGbk(QStringLiteral("pw€")).toHex(), QByteArray("707780"));
+    QString text;
+    ASSERT_TRUE(FromGbk(QByteArray::fromHex("707780"), text));
+    EXPECT_EQ(text, QStringLiteral("pw€"));
 }
 
 TEST(TextCipher, EmptyTextGivesEmptyDigits)
@@ -97,8 +102,14 @@ TEST(TextCipher, MalformedDigitsDecipherToEmpty)
         good.left(21) + QStringLiteral(" 12"),
         QString(24, QLatin1Char('-')),
     };
-    for (const QString &m : malformed)
+    for (const QString &m : malformed) {
         EXPECT_EQ(DecryptText(m), QString()) << m.toStdString();
+        if (m.size() >= 3) {
+            EXPECT_FALSE(TryDecryptText(m).has_value()) << m.toStdString();
+        }
+    }
+    EXPECT_EQ(TryDecryptText(QString()), QString());
+    EXPECT_EQ(TryDecryptText(QStringLiteral("0")), QString());   // "0": not set
     // Trailing digits that do not fill a group are ignored, as the group count is length / 3.
     EXPECT_EQ(DecryptText(good + QStringLiteral("1")), QStringLiteral("password"));
 }
