@@ -9,11 +9,18 @@
 namespace IniFile {
 
 namespace {
-QStringList readLines(const QString &path)
+// The file's lines; none when it cannot be read (`readable` tells which:
+// a missing file counts as readable and empty).
+QStringList readLines(const QString &path, bool *readable = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (readable)
+        *readable = true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (readable)
+            *readable = !file.exists();
         return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
@@ -76,7 +83,18 @@ QString Read(const QString &path, const QString &section, const QString &key,
 
 void Write(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(path);
+    const auto fail = [&path](const QString &why) {
+        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2").arg(QDir::toNativeSeparators(path), why).toStdString());
+    };
+    // A line break would start a line of its own, even a section.
+    if (key.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))
+        || value.contains(QLatin1Char('\r')))
+        fail(QStringLiteral("值中含有换行符"));
+    bool readable = true;
+    QStringList lines = readLines(path, &readable);
+    // Rewriting a file that cannot be read would drop every other key.
+    if (!readable)
+        fail(QStringLiteral("文件无法读取"));
     qsizetype sectionEnd = -1;
     const qsizetype i = findKey(lines, section, key, &sectionEnd);
     const QString line = key + QLatin1Char('=') + value;
@@ -96,14 +114,10 @@ void Write(const QString &path, const QString &section, const QString &key, cons
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString())
-                             .toStdString());
+        fail(file.errorString());
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!file.commit())
-        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString())
-                             .toStdString());
+        fail(file.errorString());
 }
 
 } // namespace IniFile

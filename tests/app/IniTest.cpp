@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +84,24 @@ TEST_F(IniTest, AFailedWriteIsReported)
     // A folder where the file should be: the write cannot succeed.
     ASSERT_TRUE(QDir().mkpath(AppPaths::IniPath()));
     EXPECT_THROW(WriteIniInfo("a", "b"), IniFile::WriteError);
+}
+
+TEST_F(IniTest, AWriteNeverLosesTheOtherKeys)
+{
+    WriteIniInfo(QStringLiteral("/data/店.db"), QStringLiteral("bak"));
+    const QString before = fileText();
+    // A line break in a value would add lines, a section even.
+    EXPECT_THROW(IniFile::Write(AppPaths::IniPath(), "Infos", "LastLoginUser", "x\n[Infos]\nDataPath=/evil"),
+                 IniFile::WriteError);
+    EXPECT_EQ(fileText(), before);
+
+    // A file that exists but cannot be read is not rewritten from nothing.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "an unreadable file does not stop root";
+    QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner);
+    EXPECT_THROW(IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", "3"), IniFile::WriteError);
+    QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    EXPECT_EQ(fileText(), before);
 }
 
 TEST(AppPathsTest, HomeFolderIsChosenInTheDocumentedOrder)
