@@ -1,5 +1,9 @@
 #include "SqlValue.h"
 
+#include "DbError.h"
+
+#include <cmath>
+
 namespace SqlText {
 
 QString Quote(const QString &text)
@@ -11,6 +15,10 @@ QString Quote(const QString &text)
 
 QString Number(double value)
 {
+    // SQLite would keep "inf" or "nan" as text that counts as 0; PostgreSQL as
+    // a number. Neither is an amount.
+    if (!std::isfinite(value))
+        throw DbError(QStringLiteral("数值超出范围: %1").arg(value));
     if (value == 0.0)
         value = 0.0; // turns -0 into 0
     return QString::number(value, 'g', 15);

@@ -11,7 +11,8 @@
 namespace SqlText {
 // 'text' with every ' doubled.
 QString Quote(const QString &text);
-// Up to 15 significant digits with '.'; -0 is written as 0.
+// Up to 15 significant digits with '.'; -0 is written as 0. Throws DbError
+// for infinity and NaN, which no engine would store as the same number.
 QString Number(double value);
 // ISO forms: yyyy-MM-dd, HH:mm:ss.
 QString Date(const QDate &date);

@@ -4,6 +4,7 @@
 #include "SqlValue.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -57,6 +58,13 @@ TEST(Builders, RenderValuesIndependentlyOfTheLocale)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.value.Literal(), QString::fromUtf8(c.literal));
+}
+
+TEST(Builders, RefuseNumbersThatAreNotFinite)
+{
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(BaseDao::InsertRowSql("T", {"A"}, {v}), DbError) << v;
 }
 
 TEST(Builders, SumOrZeroIsNullSafe)
