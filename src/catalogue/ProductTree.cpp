@@ -324,9 +324,29 @@ ProductTree::SaveResult ProductTree::SaveTree()
     // here includes every save that another computer has committed.
     DbTransaction tx(m_db);
     Signature before;
-    m_defineDao->ForEachNode([&](PdtDefineInfo &row) { before.Add(row); });
+    QStringList storedCodes;
+    m_defineDao->ForEachNode([&](PdtDefineInfo &row) {
+        before.Add(row);
+        storedCodes << row.PdtCode;
+    });
     if (before != m_signature)
         return SaveResult::ChangedElsewhere;
+    // The checks made while editing may be stale: another computer may have
+    // booked the product since. Under the write lock they are final.
+    QSet<QString> kept;
+    for (const ProductTreeNode *node : order) {
+        if (node->m_storedCode.isEmpty())
+            continue;
+        kept.insert(node->m_storedCode);
+        if (node->m_storedCode != node->Info.PdtCode && m_defineDao->HasStockOrMovements(node->m_storedCode))
+            return SaveResult::CodeInUse;
+    }
+    QStringList deleted;
+    for (const QString &code : std::as_const(storedCodes))
+        if (!kept.contains(code))
+            deleted << code;
+    if (!deleted.isEmpty() && m_defineDao->AnyInStock(deleted))
+        return SaveResult::CodeInUse;
     m_defineDao->RewriteTree(rows);
     m_styleDao->ReplaceBindingsOfTree(bindings);
     Signature after;

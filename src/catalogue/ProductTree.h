@@ -23,7 +23,7 @@ class ProductDefineDao;
 class ProductTree
 {
 public:
-    enum class SaveResult { Saved, ChangedElsewhere };
+    enum class SaveResult { Saved, ChangedElsewhere, CodeInUse };
 
     // A tree on the shared connection (or on `db`), holding the root only.
     ProductTree();
@@ -75,7 +75,9 @@ public:
 
     // Rewrites ProductDefine and the bindings of the tree's products in one
     // transaction. Refused, with nothing written, when the table was changed
-    // since this tree (or the tree it copied) was loaded or saved. On success
+    // since this tree (or the tree it copied) was loaded or saved, or when a
+    // product whose code changed got stock or movements meanwhile, or a deleted
+    // node got stock (CodeInUse: another computer booked them). On success
     // every node takes its new Id, its position as PdtIndex and its parent's
     // code as ParentCode. Throws DbError after rolling back.
     SaveResult SaveTree();

@@ -274,6 +274,10 @@ bool TPdtCtrlFrm::SaveTree()
         warn(this, kNoWritePermission);
         return false;
     }
+    if (result == ProductTree::SaveResult::CodeInUse) {
+        warn(this, QStringLiteral("有商品在修改期间已经产生库存或出入库记录,不能修改其编码或删除,本次修改没有保存!"));
+        return false;
+    }
     if (result == ProductTree::SaveResult::ChangedElsewhere) {
         warn(this, QStringLiteral("商品树已经在其他电脑上被修改并保存,本次修改不能保存!"
                                   "已重新载入最新的商品树,请在此基础上重新修改。"));

@@ -4,6 +4,7 @@
 #include "ProductDefineDao.h"
 
 #include <QRandomGenerator>
+#include <functional>
 
 namespace {
 
@@ -283,6 +284,44 @@ TEST_P(ProductTreeTest, ANewCategoryCodeKeepsItsChildren)
     EXPECT_EQ(shape(reloaded.RootNode()), "C1[C11[P010101],P0102]");
     // New children of a renamed category take its new code.
     EXPECT_EQ(reloaded.NewNodeCode(find(reloaded.RootNode(), "C1"), true), "C103");
+}
+
+// Checked when edited, booked from another computer before the save: the
+// save refuses, so no stock or movement is left pointing at a lost code.
+TEST_P(ProductTreeTest, StockBookedMeanwhileStopsTheSave)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(ProductTree &)> edit;
+        const char *booked;
+    } cases[] = {
+        {"renamed", [](ProductTree &t) { t.UpdateNode(find(t.RootNode(), "P01"), "甲", "甲", "X01", "", {}); }, "P01"},
+        {"deleted", [](ProductTree &t) { t.RemoveNode(find(t.RootNode(), "P02")); }, "P02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        storeNode("P01", "P", false, 1, 1);
+        storeNode("P02", "P", false, 2, 2);
+        ProductTree tree;
+        tree.LoadTree();
+        c.edit(tree);
+        addStock(c.booked);
+        const QStringList before = storedTree();
+        EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::CodeInUse);
+        EXPECT_EQ(storedTree(), before);
+    }
+    // Without such a booking the same edits save.
+    m_db = std::make_unique<TestDatabase>(GetParam());
+    storeNode("P01", "P", false, 1, 1);
+    storeNode("P02", "P", false, 2, 2);
+    ProductTree tree;
+    tree.LoadTree();
+    cases[0].edit(tree);
+    cases[1].edit(tree);
+    EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::Saved);
+    EXPECT_EQ(storedTree().size(), 1);
 }
 
 TEST_P(ProductTreeTest, StockedOrMovedProductsKeepTheirCode)
