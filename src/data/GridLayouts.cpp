@@ -101,6 +101,11 @@ void colourToolbar(QWidget *toolbar)
 // as the grid's right edge + 2 and the toolbar spans it less 2 pixels.
 void fitGridAndToolbar(QWidget *toolbar, QWidget *grid, QWidget *window, EdgeAnchors *anchors)
 {
+    // A window not sized yet (a dialog with a parent starts 30 pixels high)
+    // grows to hold the grid at the size the screen gave it.
+    const int needed = grid->y() + grid->height() + kBottomMargin;
+    if (window->height() < needed)
+        window->resize(window->width(), needed);
     grid->resize(grid->width(), qMax(0, window->height() - kBottomMargin - grid->y()));
     window->resize(rightOf(grid) + kGap, window->height());
     toolbar->setGeometry(0, 0, window->width() - kGap, toolbar->height());

@@ -16,7 +16,8 @@ class QWidget;
 
 // Toolbar at (0, 0); grid at left 2, top = toolbar height + 2, down to 10
 // pixels above the window's bottom; window width = grid's right edge + 2;
-// toolbar width = window width - 2.
+// toolbar width = window width - 2. A window too low for the grid at its
+// current height grows to hold it.
 void LayoutToolbarGrid(QWidget *toolbar, QWidget *grid, QWidget *window);
 
 // As LayoutToolbarGrid, with the query panel at left 2, top = toolbar height

@@ -67,6 +67,18 @@ TEST_F(GridLayoutsTest, ToolbarQueryPanelAndGrid)
     expectToolbarColour(toolbar);
 }
 
+// A dialog made with a parent starts 30 pixels high: laid out as it is, it
+// would show the toolbar only.
+TEST_F(GridLayoutsTest, AWindowNotSizedYetGrowsToHoldTheGrid)
+{
+    window->resize(100, 30);
+    query->resize(300, 44);
+    grid->resize(600, 400);
+    LayoutToolbarQueryGrid(toolbar, query, grid, window.get());
+    EXPECT_EQ(grid->geometry(), QRect(2, 110, 600, 400));
+    EXPECT_EQ(window->size(), QSize(604, 520));
+}
+
 TEST_F(GridLayoutsTest, TreeQueryPanelAndGrid)
 {
     LayoutTreeQueryGrid(toolbar, tree, query, grid, window.get());

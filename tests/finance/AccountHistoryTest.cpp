@@ -147,8 +147,11 @@ TEST(AccountHistoryWindow, ShowsTheChosenPartysHistoryWithItsSumRow)
     b.InsertRow("ClientInfo", {"Id", "ClientName"}, {5, "王小姐"});
     b.InsertRow("ClientInfo", {"Id", "ClientName"}, {6, "李先生"});
     PdtStockDao().SaveSale("P01", "", 4, 9, 2, 30, "", 1, QDate(2024, 3, 15), 1, 5, "", {}, {});
-    TFinanceHistoryFrm window;
+    QWidget mainWindow;   // made as the main window makes it: with a parent
+    TFinanceHistoryFrm window(&mainWindow);
     window.Prepare(false);
+    EXPECT_GE(window.Grid()->height(), 300);
+    EXPECT_TRUE(window.rect().contains(window.Grid()->geometry()));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("客户信息帐务往来"));
     EXPECT_EQ(window.Chooser()->currentText(), QStringLiteral("王小姐"));
     ResultGrid *grid = window.Grid();
@@ -269,10 +272,13 @@ namespace {
 
 TEST_P(OpenAmountsTest, TheWindowsFollowTheMode)
 {
-    TShouldIncomeQryFrm receivables;
+    QWidget mainWindow;
+    TShouldIncomeQryFrm receivables(&mainWindow);
     receivables.Period()->SetPeriod(QDate(2024, 3, 15), QDate(2024, 5, 10));
     receivables.show();  // runs the query
     ResultGrid *grid = receivables.Grid();
+    EXPECT_GE(grid->height(), 300);
+    EXPECT_TRUE(receivables.rect().contains(grid->geometry()));
     EXPECT_EQ(receivables.windowTitle(), QStringLiteral("应收查询"));
     ASSERT_EQ(grid->RowCount(), 5);
     EXPECT_EQ(grid->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("应收金额"));
