@@ -72,4 +72,9 @@ void OpenAmountQryFrm::Query()
     ResultScreen::Columns setup{columns.titles, m_payables ? columns.payableWidths : columns.receivableWidths,
                                 {QStringLiteral("fSort")}, {columns.amount}};
     ResultScreen::Show(m_grid, sql, setup);
+    // A date such as "2026年12月28日" is wider than its 100 pixels in our font.
+    if (mode == StatMode::PerRecord) {
+        const int dateWidth = m_grid->fontMetrics().horizontalAdvance(QStringLiteral("2026年12月28日")) + 12;
+        m_grid->setColumnWidth(0, qMax(m_grid->columnWidth(0), dateWidth));
+    }
 }

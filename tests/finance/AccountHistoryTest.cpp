@@ -284,6 +284,7 @@ TEST_P(OpenAmountsTest, TheWindowsFollowTheMode)
     EXPECT_EQ(grid->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("应收金额"));
     EXPECT_TRUE(grid->Model()->IsSumRow(4));
     EXPECT_EQ(grid->Model()->DisplayText(4, 3), QStringLiteral("41"));
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(QStringLiteral("2024年3月15日")));
     SaveScreenshot(&receivables, "receivables-per-record");
 
     receivables.Period()->SetStatMode(StatMode::PerMonth);
