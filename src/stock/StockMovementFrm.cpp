@@ -159,7 +159,8 @@ QLineEdit *StockMovementFrm::field(QWidget *parent, const QString &caption, cons
     edit->setObjectName(name);
     edit->setAccessibleName(caption);
     const int left = kColumnLeft[column] + kLabelWidth + 2;
-    const int right = kColumnLeft[column + span - 1] + kLabelWidth + 2 + kFieldWidth;
+    // The last column keeps clear of the frame's right edge.
+    const int right = qMin(kColumnLeft[column + span - 1] + kLabelWidth + 2 + kFieldWidth, kRightWidth - 8);
     edit->setGeometry(left, top, right - left, kFieldHeight);
     if (readOnly) {
         edit->setReadOnly(true);
