@@ -506,6 +506,8 @@ bool TradeEntryFrm::Save()
         return refuse(kNoWritePermission);
     }
     m_saved = true;
+    // The stock shown is what the entry left; the entry itself stays as typed.
+    GuardAction(this, [this] { showStock(); });
     MessageSeam::Current().Information(this, t.success);
     return true;
 }

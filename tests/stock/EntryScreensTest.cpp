@@ -210,6 +210,9 @@ TEST_P(EntryScreensTest, SaleThroughTheWindowBooksWhatTheLedgerSays)
     m_seam->messages.clear();
     confirm(&screen);
     ASSERT_EQ(m_seam->messages, QStringList({"info:保存成功！"}));
+    // The stock shown is what the sale left; the entry stays as typed.
+    EXPECT_EQ(text(&screen, "edtStock"), "6");
+    EXPECT_EQ(text(&screen, "edtCount"), "4");
     SaveScreenshot(&screen, "TPdtSellFrm");
 
     const QDate today = QDate::currentDate();

@@ -66,6 +66,8 @@ TEST_P(MovementScreensTest, LossOfTwoAtSixLowersStockAndMonthValue)
     type(&screen, "edtRemark", "受潮 'A' 10%");
     confirm(&screen);
     EXPECT_EQ(m_seam->messages, QStringList({"info:保存成功!"}));
+    EXPECT_EQ(text(&screen, "edtStock"), "8");   // what the loss left
+    EXPECT_EQ(text(&screen, "edtCount"), "2");
     SaveScreenshot(&screen, "TPdtLossFrm");
     EXPECT_EQ(rows("select PdtCount, PdtPrice from PdtCount"), QStringList({"8|6"}));
     EXPECT_EQ(monthValue(), "48");
