@@ -38,6 +38,7 @@ constexpr int kPermissionSuppliers = 20;
 constexpr int kPermissionProfit = 28;
 constexpr int kPermissionCost = 29;
 
+const QString kExtraNotANumber = QStringLiteral("额外费用不能为空,没有额外费用请填0!");
 const QString kSaved = QStringLiteral("信息已保存!");
 const QString kCategory = QStringLiteral("不能对商品类别进行操作!");
 const QString kNoStyle = QStringLiteral("商品规格不能为空,请为每个规格组选择一个规格!");
@@ -467,6 +468,10 @@ bool TradeEntryFrm::Save()
         return refuse(kCategory);
     if (!StyleTexts::AllChosen(m_product->Selection()))
         return refuse(kNoStyle);
+    // A sale counts an unreadable extra cost as 0; a purchase or a return to
+    // the supplier stops rather than book a cost the user did not give.
+    if (!isSale() && !TradeFigures::Read(m_extra->text()))
+        return refuse(kExtraNotANumber);
 
     const double extra = TradeFigures::ReadOrZero(m_extra->text());
     const QString code = m_product->Product()->PdtCode;

@@ -276,6 +276,7 @@ TEST_P(EntryScreensTest, RefusalsWriteNothing)
         const char *node;
         QString price, count, paid;
         QString message;
+        QString extra = "0";
     } cases[] = {
         {&purchase, "P0101", "", "1", "5", "warning:采购价格不能为空!"},
         {&purchase, "P0101", "5", " ", "5", "warning:采购数量不能为空!"},
@@ -285,6 +286,8 @@ TEST_P(EntryScreensTest, RefusalsWriteNothing)
         {&purchase, "P01", "5", "1", "5", kCategory},
         {&purchase, "P", "5", "1", "5", kCategory},
         {&purchase, "P0103", "5", "1", "5", "warning:商品规格不能为空,请为每个规格组选择一个规格!"},
+        {&purchase, "P0101", "5", "1", "5", "warning:额外费用不能为空,没有额外费用请填0!", "-"},
+        {&purchase, "P0101", "5", "1", "5", "warning:额外费用不能为空,没有额外费用请填0!", ""},
         {&sale, "P0101", "-", "1", "5", "warning:销售价格不能为空!"},
         {&sale, "P0101", "5", "-", "5", "warning:销售数量不能为空!"},
         {&sale, "P0101", "5", "1", ".", "warning:实收不能为空!"},
@@ -299,6 +302,7 @@ TEST_P(EntryScreensTest, RefusalsWriteNothing)
             c.screen->TreePanel()->SelectNode(find(c.screen->TreePanel()->Tree().RootNode(), node));
         type(c.screen, "edtPrice", c.price);
         type(c.screen, "edtCount", c.count);
+        type(c.screen, "edtExtra", c.extra);
         type(c.screen, "edtPaid", c.paid);
         m_seam->messages.clear();
         confirm(c.screen);
