@@ -20,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
-#include <memory>
 
 namespace LumoraApp {
 
@@ -47,25 +46,36 @@ void setUpLook(QApplication &app)
     app.setApplicationDisplayName(ShippedTexts::Text(ShippedTexts::Id::ProductTitle));
 }
 // Help, version and database creation print and exit: they need no display,
-// so a headless server can create the shared database.
+// so a headless server can create the shared database. Read from the
+// arguments as the parser will read them (an option's value is no option).
 bool consoleOnly(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v"
-            || arg == "--version" || arg == "--create-database" || arg.startsWith("--create-database="))
-            return true;
-    }
-    return false;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser pre;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?"),
+                                              QStringLiteral("help-all")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption create(QStringLiteral("create-database"), QString(), QStringLiteral("LOCATION"));
+    // Qt's own options that take a value, so that their value is not read as an option.
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
+                             "session", "title"})
+        pre.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("V")));
+    pre.addOptions({help, version, home, create});
+    pre.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    pre.parse(args);
+    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create);
 }
 } // namespace
 
 int Run(int argc, char *argv[])
 {
-    std::unique_ptr<QCoreApplication> application = consoleOnly(argc, argv)
-        ? std::make_unique<QCoreApplication>(argc, argv)
-        : std::make_unique<QApplication>(argc, argv);
-    QCoreApplication &app = *application;
+    if (consoleOnly(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
 
@@ -108,7 +118,7 @@ int Run(int argc, char *argv[])
         }
     }
 
-    setUpLook(static_cast<QApplication &>(app));
+    setUpLook(app);
     AppSession session;
     if (!session.Start())
         return 1;

@@ -192,6 +192,13 @@ TEST(CommandLine, HelpAndCreationNeedNoDisplay)
     EXPECT_TRUE(QFile::exists(db));
     // A second creation refuses the existing file.
     EXPECT_NE(run({QStringLiteral("--home"), dir.path(), QStringLiteral("--create-database"), db}).first, 0);
+    // Qt's own options are still taken.
+    const QString other = dir.path() + QStringLiteral("/另一店.db");
+    EXPECT_EQ(run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--home"), dir.path(),
+                   QStringLiteral("--create-database"), other})
+                  .first,
+              0);
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 } // namespace
