@@ -305,14 +305,19 @@ void PdtStockDao::SaveStockChange(const QString &code, const QString &style, con
 
 bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &newStyle,
                               const QString &newStyleName, double count, double unitCost,
-                              const QList<int> &groupIds, const QList<int> &valueIds, const QDate &today)
+                              const QList<int> &groupIds, const QList<int> &valueIds, const QDate &today,
+                              std::optional<Stock> expected)
 {
     DbTransaction tx(m_db);
     QSqlQuery old = Select(kStockRowById.arg(rowId));
     if (!old.next())
         return false;
-    const double oldValue = old.value(0).toDouble() * old.value(1).toDouble();
+    const double oldCount = old.value(0).toDouble();
+    const double oldPrice = old.value(1).toDouble();
     old.finish();
+    if (expected && (oldCount != expected->Count || oldPrice != expected->Price))
+        return false;
+    const double oldValue = oldCount * oldPrice;
     ExecSql(kDeleteStockRow.arg(rowId));
     writeStock(Stock(), code, newStyle, count, unitCost, groupIds, valueIds);
     addMonthStockValue(count * unitCost - oldValue, today.year(), today.month(), true);

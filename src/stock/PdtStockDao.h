@@ -62,10 +62,11 @@ public:
                          const QString &remark, const QList<int> &groupIds, const QList<int> &valueIds);
     // Replaces one stock row and recomputes `today`'s month value (months
     // after it move by the change of value). False, with nothing written,
-    // when the row is gone (replaced meanwhile from another computer).
+    // when the row is gone or, given `expected` (the row as the caller read
+    // it), no longer holds that count and cost: another computer changed it.
     [[nodiscard]] bool AdjustStock(qint64 rowId, const QString &code, const QString &newStyle, const QString &newStyleName,
                      double count, double unitCost, const QList<int> &groupIds, const QList<int> &valueIds,
-                     const QDate &today = QDate::currentDate());
+                     const QDate &today = QDate::currentDate(), std::optional<Stock> expected = std::nullopt);
     void SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
                          int employeeId, int operatorId, const QString &remark);
 

@@ -186,8 +186,12 @@ bool TPdtCountEditFrm::Confirm()
     if (m_cost->text() == m_shownCost)
         cost = m_exactCost;
 
+    PdtStockDao::Stock read;
+    read.Id = m_rowId;
+    read.Count = m_exactCount;
+    read.Price = m_exactCost;
     if (!m_stockDao.AdjustStock(m_rowId, m_code, newStyle, newName, *count, *cost, m_product->GroupIds(),
-                                m_product->ChosenValueIdNumbers())) {
+                                m_product->ChosenValueIdNumbers(), QDate::currentDate(), read)) {
         // Changed from another computer since the list was read: the caller lists it anew.
         m_rowId = -1;
         refuse(kRowGone);

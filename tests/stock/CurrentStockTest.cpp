@@ -448,6 +448,22 @@ TEST_P(CurrentStockTest, ARowReplacedMeanwhileIsNotAdjustedAgain)
     EXPECT_TRUE(listed(screen).contains(QString("P0101|%1|7|5|35").arg(redXl())));
 }
 
+TEST_P(CurrentStockTest, ARowBookedMeanwhileIsNotOverwritten)
+{
+    TPdtCountFrm screen;
+    screen.show();
+    pick(screen, redXl());
+    withDialog(screen, [&] { editButton(screen); }, [&](TPdtCountEditFrm &dialog) {
+        // Another computer sells one while this dialog shows 8.
+        PdtStockDao().SaveSale("P0101", redXl(), 1, 9, 0, 9, "红 XL", login.UserId, QDate::currentDate(), 1, -1, "",
+                               {colour.Id, size.Id}, {red, xl});
+        type(&dialog, "edtCost", "5.5");   // the count is left as shown
+        confirm(&dialog);
+    });
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:此库存记录已被修改,请在刷新后的列表中重新选择!"}));
+    EXPECT_EQ(stockRow(redXl()), "7|5");
+}
+
 TEST_P(CurrentStockTest, ExportWritesTheListedRows)
 {
     QTemporaryDir dir;
