@@ -38,6 +38,7 @@ void ProductTree::reset()
     m_root = std::make_unique<ProductTreeNode>();
     m_root->Info = PdtDefineInfo::Root();
     m_maxTopCodeInt = 0;
+    m_storedCodes.clear();
     m_lastProposal = Proposal();
 }
 
@@ -134,6 +135,7 @@ void ProductTree::attach(std::vector<std::unique_ptr<ProductTreeNode>> pool,
             ProductTreeNode *added = node.get();
             added->m_parent = parent;
             added->m_storedCode = added->Info.PdtCode;
+            m_storedCodes.insert(added->m_storedCode);
             added->Info.Styles = styles.value(added->Info.PdtCode);
             highest = std::max(highest, added->Info.PdtCodeInt);
             parent->m_children.push_back(std::move(node));
@@ -162,6 +164,7 @@ void ProductTree::CopyNodesFrom(const ProductTree &other)
     copyChildren(other.m_root.get(), m_root.get(), copyChildren);
     m_maxTopCodeInt = other.m_maxTopCodeInt;
     m_signature = other.m_signature;
+    m_storedCodes = other.m_storedCodes;
 }
 
 int ProductTree::NodeCount() const
@@ -324,11 +327,7 @@ ProductTree::SaveResult ProductTree::SaveTree()
     // here includes every save that another computer has committed.
     DbTransaction tx(m_db);
     Signature before;
-    QStringList storedCodes;
-    m_defineDao->ForEachNode([&](PdtDefineInfo &row) {
-        before.Add(row);
-        storedCodes << row.PdtCode;
-    });
+    m_defineDao->ForEachNode([&](PdtDefineInfo &row) { before.Add(row); });
     if (before != m_signature)
         return SaveResult::ChangedElsewhere;
     // The checks made while editing may be stale: another computer may have
@@ -341,8 +340,10 @@ ProductTree::SaveResult ProductTree::SaveTree()
         if (node->m_storedCode != node->Info.PdtCode && m_defineDao->HasStockOrMovements(node->m_storedCode))
             return SaveResult::CodeInUse;
     }
+    // Only nodes this tree held can have been deleted here; rows it could not
+    // place (an unknown parent) were never shown, so never checked either.
     QStringList deleted;
-    for (const QString &code : std::as_const(storedCodes))
+    for (const QString &code : std::as_const(m_storedCodes))
         if (!kept.contains(code))
             deleted << code;
     if (!deleted.isEmpty() && m_defineDao->AnyInStock(deleted))
@@ -362,10 +363,12 @@ ProductTree::SaveResult ProductTree::SaveTree()
     // The rows were inserted in walk order and the table numbers them upwards.
     std::sort(ids.begin(), ids.end());
     const bool sameCount = ids.size() == order.size();
+    m_storedCodes.clear();
     for (size_t i = 0; i < order.size(); ++i) {
         if (sameCount)
             order[i]->Info.Id = ids[i];
         order[i]->m_storedCode = order[i]->Info.PdtCode;
+        m_storedCodes.insert(order[i]->m_storedCode);
     }
     return SaveResult::Saved;
 }

@@ -4,6 +4,7 @@
 #include "ProductTreeNode.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
@@ -132,5 +133,7 @@ private:
     int m_maxTopCodeInt = 0;
     int m_treeVersion = 0;
     Signature m_signature;
+    // The codes of the nodes as loaded or last saved: the ones a save may delete.
+    QSet<QString> m_storedCodes;
     Proposal m_lastProposal;
 };

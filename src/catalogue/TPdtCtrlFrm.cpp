@@ -153,7 +153,11 @@ void TPdtCtrlFrm::done(int result)
         GuardAction(this, [&] { saved = SaveTree(); });
         // A failed save keeps the edits: the user may stay and try again, or
         // give them up knowingly; they never vanish behind a closed window.
-        if (!saved && m_dirty) {
+        // Reloaded after another computer's save: the user was just told to
+        // make the changes again, so the window stays.
+        if (!saved && !m_dirty)
+            return;
+        if (!saved) {
             if (!MessageSeam::Current().Question(this, kDiscardEdits, QStringLiteral("确认关闭")))
                 return;
             m_panel->SetCopiedVersion(-1);

@@ -324,6 +324,24 @@ TEST_P(CatalogueWindowsTest, ASaveAfterAnotherComputerSavedIsRefused)
     EXPECT_FALSE(screen.Dirty());
     EXPECT_EQ(screen.TreePanel()->TreeView()->topLevelItem(0)->child(0)->text(0), "别处");
     EXPECT_EQ(ProductTree::LoadMaster()->RootNode()->Child(0)->Info.Pdt_Name, "别处");
+
+    // Closing with edits runs into the same: the window stays, showing the
+    // reloaded tree the user was just told to work on.
+    whenDialogOpens(screen, [](TPdtEditFrm &d) { confirmWithName(d, "本机二"); });
+    click(&screen, "btnAddChildCategory");
+    {
+        ProductTree elsewhere(m_db->openSecondConnection(other));
+        elsewhere.LoadTree();
+        elsewhere.AddChildNode(nullptr, "别处二", "别处二", "P02", "", true, {});
+        ASSERT_EQ(elsewhere.SaveTree(), ProductTree::SaveResult::Saved);
+    }
+    ReleaseConnection(other);
+    screen.reject();
+    ASSERT_EQ(takeMessages().size(), 1);
+    EXPECT_TRUE(screen.isVisible());
+    screen.reject();   // nothing left to save
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 TEST_P(CatalogueWindowsTest, NodeDialogChecksInOrderAndChangesNothingBefore)

@@ -298,6 +298,8 @@ TEST_P(ProductTreeTest, StockBookedMeanwhileStopsTheSave)
     } cases[] = {
         {"renamed", [](ProductTree &t) { t.UpdateNode(find(t.RootNode(), "P01"), "甲", "甲", "X01", "", {}); }, "P01"},
         {"deleted", [](ProductTree &t) { t.RemoveNode(find(t.RootNode(), "P02")); }, "P02"},
+        {"renamed, with a sale only", [](ProductTree &t) { t.UpdateNode(find(t.RootNode(), "P02"), "乙", "乙", "X02", "", {}); },
+         "sale:P02"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,7 +309,12 @@ TEST_P(ProductTreeTest, StockBookedMeanwhileStopsTheSave)
         ProductTree tree;
         tree.LoadTree();
         c.edit(tree);
-        addStock(c.booked);
+        const QString booked = QString::fromLatin1(c.booked);
+        if (booked.startsWith("sale:"))
+            BaseDao().InsertRow("PdtDecRecord", {"DecDate", "PdtCode", "PdtStyleString", "PdtCount"},
+                                {QDate(2024, 5, 1), booked.mid(5), "", 1.0});
+        else
+            addStock(booked);
         const QStringList before = storedTree();
         EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::CodeInUse);
         EXPECT_EQ(storedTree(), before);
@@ -322,6 +329,19 @@ TEST_P(ProductTreeTest, StockBookedMeanwhileStopsTheSave)
     cases[1].edit(tree);
     EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::Saved);
     EXPECT_EQ(storedTree().size(), 1);
+}
+
+// A row the tree could not place (its parent is gone) was never shown, so it
+// cannot stop the saves of everything else, stock or not.
+TEST_P(ProductTreeTest, AStockedRowUnderAMissingParentDoesNotBlockSaves)
+{
+    storeNode("P01", "P", false, 1, 1);
+    storeNode("P0901", "P09", false, 1, 1);
+    addStock("P0901");
+    ProductTree tree;
+    tree.LoadTree();
+    EXPECT_EQ(shape(tree.RootNode()), "P01");
+    EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::Saved);
 }
 
 TEST_P(ProductTreeTest, StockedOrMovedProductsKeepTheirCode)
