@@ -54,16 +54,17 @@ struct OpenAmounts
     const char *partyName;
     const char *partyKey;
     const char *handler;
+    int rank;   // the kind's place among a day's rows
 };
 
 const OpenAmounts kSupplierReturns{"SupplierPdtReturn", "ReturnDate", "ShouldIncome", "采购退货应收款",
-                                   "SupplierInfo", "SupplierName", "SupplierId", "OperatorId"};
+                                   "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 1};
 const OpenAmounts kSales{"PdtDecRecord", "DecDate", "ShouldIncome", "销售应收款",
-                         "ClientInfo", "ClientName", "ClientId", "SaleId"};
+                         "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
 const OpenAmounts kClientReturns{"ClientPdtReturn", "ReturnDate", "ShouldPay", "销售退货应付款",
-                                 "ClientInfo", "ClientName", "ClientId", "SaleId"};
+                                 "ClientInfo", "ClientName", "ClientId", "SaleId", 1};
 const OpenAmounts kPurchases{"PdtIncRecord", "IncDate", "ShouldPay", "采购应付款",
-                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId"};
+                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
 
 QString openAmounts(const BaseDao &dao, const OpenAmounts &o, const QDate &begin, const QDate &end, StatMode mode)
 {
@@ -81,16 +82,17 @@ QString openAmounts(const BaseDao &dao, const OpenAmounts &o, const QDate &begin
                                                    "CAST(%3 AS TEXT) || '日'")
                                         .arg(d.yearOf(date), d.monthOf(date), d.dayOf(date));
         return QStringLiteral("select %1 as fDate, '%2' as fType, %3.%4 as fParty, %5 as SUMA, "
-                              "SysUser.UserName as fUser, %6.Rem as fRem, %7 as fSort from (%6%8) "
-                              "left join SysUser on SysUser.Id = %6.%9 where %10")
+                              "SysUser.UserName as fUser, %6.Rem as fRem, %7 as fSort, %11 as fKind, "
+                              "%6.Id as fId from (%6%8) left join SysUser on SysUser.Id = %6.%9 where %10")
             .arg(chineseDate, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, t,
-                 d.dateText(date), join, QString::fromUtf8(o.handler), where);
+                 d.dateText(date), join, QString::fromUtf8(o.handler), where, QString::number(o.rank));
     }
+    // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
-    return QStringLiteral("select %1, '%2' as fType, %3.%4 as fParty, sum(%5) as SUMA, min(%6) as fSort "
-                          "from %7%8 where %9 group by %1, %3.%4")
+    return QStringLiteral("select %1, '%2' as fType, COALESCE(%3.%4, '') as fParty, sum(%5) as SUMA, "
+                          "min(%6) as fSort, %10 as fKind, 0 as fId from %7%8 where %9 group by %1, %3.%4")
         .arg(key, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, d.dateText(date), t,
-             join, where);
+             join, where, QString::number(o.rank));
 }
 
 QString openAmountsWithSumRow(const BaseDao &dao, const OpenAmounts &first, const OpenAmounts &second,
@@ -102,9 +104,12 @@ QString openAmountsWithSumRow(const BaseDao &dao, const OpenAmounts &first, cons
         ? QStringLiteral("'合计', '', ''")
         : StatPeriodDao(dao.GetConnection()).GroupKey(QString(), mode) + QStringLiteral(", '', ''");
     const QString tail = mode == StatMode::PerRecord ? QStringLiteral(", '', ''") : QString();
-    return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, "
-                          "'1' as IsSum from (%1) t order by IsSum, fSort, fType, fParty")
-        .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail);
+    // By date; on one day by kind, then in booking order (per record) or by party.
+    const QString order = mode == StatMode::PerRecord ? QStringLiteral("IsSum, fSort, fKind, fId")
+                                                      : QStringLiteral("IsSum, fSort, fKind, fParty");
+    return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, 0, 0, "
+                          "'1' as IsSum from (%1) t order by %5")
+        .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail, order);
 }
 
 QString withSumRow(const QString &records, const QString &paid, const QString &open)

@@ -24,8 +24,9 @@ public:
     // What was left open by returns to suppliers and sales (receivables) or by
     // returns from clients and purchases (payables) in a period. Per record:
     // date, kind, party, amount, handler, remark; grouped per day, month or
-    // year: the key columns, kind, party, amount. Then a hidden sort key and
-    // IsSum; chronological, the sum row last.
+    // year: the key columns, kind, party, amount. Then three sort keys (date,
+    // kind, record id) and IsSum; chronological, on one day by kind and then
+    // in booking order or by party, the sum row last.
     QString GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const;
     QString GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const;
 };

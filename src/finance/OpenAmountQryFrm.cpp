@@ -70,7 +70,8 @@ void OpenAmountQryFrm::Query()
     if (m_payables)
         columns.titles.replaceInStrings(QStringLiteral("应收"), QStringLiteral("应付"));
     ResultScreen::Columns setup{columns.titles, m_payables ? columns.payableWidths : columns.receivableWidths,
-                                {QStringLiteral("fSort")}, {columns.amount}};
+                                {QStringLiteral("fSort"), QStringLiteral("fKind"), QStringLiteral("fId")},
+                                {columns.amount}};
     ResultScreen::Show(m_grid, sql, setup);
     // A date such as "2026年12月28日" is wider than its 100 pixels in our font.
     if (mode == StatMode::PerRecord) {

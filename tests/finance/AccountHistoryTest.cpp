@@ -248,6 +248,26 @@ TEST_P(OpenAmountsTest, ReceivablesPerRecordAndGrouped)
     EXPECT_DOUBLE_EQ(perYear.last()[3].toDouble(), 4 + 30 + 7 + 6 + 50);
 }
 
+// On one day the supplier returns come before the sales, each in booking
+// order, on both engines; per month the groups of one month come by kind.
+TEST_P(OpenAmountsTest, OneDaysRowsComeByKindThenBookingOrder)
+{
+    PdtStockDao ledger;
+    const QDate day(2024, 5, 10);   // the fixture sold 1 at 7 that day
+    ledger.SaveSale("P01", "", 1, 8, 0, 0, "", 1, day, 1, 5, "", {}, {});
+    ledger.SaveSupplierReturn("P01", "", 1, 3, 0, 0, "", 7, 1, day, "", {}, {});
+    ledger.SaveSale("P01", "", 1, 2, 0, 0, "", 1, day, 1, 5, "", {}, {});
+    QStringList order;
+    for (const QStringList &r : rows(FinanceDao().GetReceivableSql(day, day, StatMode::PerRecord)))
+        order << r[1] + QString::number(r[3].toDouble());
+    EXPECT_EQ(order, QStringList({"采购退货应收款3", "销售应收款7", "销售应收款8", "销售应收款2", "20"}));
+
+    order.clear();
+    for (const QStringList &r : rows(FinanceDao().GetReceivableSql(day, day, StatMode::PerMonth)))
+        order << r[2] + QString::number(r[4].toDouble());
+    EXPECT_EQ(order, QStringList({"采购退货应收款9", "销售应收款17", "26"}));
+}
+
 TEST_P(OpenAmountsTest, PayablesAndAnEmptyPeriod)
 {
     FinanceDao dao;
@@ -275,8 +295,11 @@ TEST_P(OpenAmountsTest, TheWindowsFollowTheMode)
     QWidget mainWindow;
     TShouldIncomeQryFrm receivables(&mainWindow);
     receivables.Period()->SetPeriod(QDate(2024, 3, 15), QDate(2024, 5, 10));
-    receivables.show();  // runs the query
     ResultGrid *grid = receivables.Grid();
+    QFont large = grid->font();   // a font in which a date is wider than 100 pixels
+    large.setPointSize(16);
+    grid->setFont(large);
+    receivables.show();  // runs the query
     EXPECT_GE(grid->height(), 300);
     EXPECT_TRUE(receivables.rect().contains(grid->geometry()));
     EXPECT_EQ(receivables.windowTitle(), QStringLiteral("应收查询"));
@@ -284,7 +307,10 @@ TEST_P(OpenAmountsTest, TheWindowsFollowTheMode)
     EXPECT_EQ(grid->Model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("应收金额"));
     EXPECT_TRUE(grid->Model()->IsSumRow(4));
     EXPECT_EQ(grid->Model()->DisplayText(4, 3), QStringLiteral("41"));
-    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(QStringLiteral("2024年3月15日")));
+    for (int c = 6; c < grid->Model()->columnCount(); ++c)   // sort keys and IsSum
+        EXPECT_TRUE(grid->isColumnHidden(c)) << c;
+    // The longest date of a month and its cell's margins fit.
+    EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(QStringLiteral("2024年12月28日")) + 6);
     SaveScreenshot(&receivables, "receivables-per-record");
 
     receivables.Period()->SetStatMode(StatMode::PerMonth);
