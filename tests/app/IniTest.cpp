@@ -86,7 +86,7 @@ TEST_F(IniTest, AFailedWriteIsReported)
     EXPECT_THROW(WriteIniInfo("a", "b"), IniFile::WriteError);
 }
 
-TEST_F(IniTest, AWriteNeverLosesTheOtherKeys)
+TEST_F(IniTest, AValueWithALineBreakIsRefused)
 {
     WriteIniInfo(QStringLiteral("/data/店.db"), QStringLiteral("bak"));
     const QString before = fileText();
@@ -94,8 +94,13 @@ TEST_F(IniTest, AWriteNeverLosesTheOtherKeys)
     EXPECT_THROW(IniFile::Write(AppPaths::IniPath(), "Infos", "LastLoginUser", "x\n[Infos]\nDataPath=/evil"),
                  IniFile::WriteError);
     EXPECT_EQ(fileText(), before);
+}
 
-    // A file that exists but cannot be read is not rewritten from nothing.
+// A file that exists but cannot be read is not rewritten from nothing.
+TEST_F(IniTest, AnUnreadableFileIsNotRewritten)
+{
+    WriteIniInfo(QStringLiteral("/data/店.db"), QStringLiteral("bak"));
+    const QString before = fileText();
     if (::geteuid() == 0)
         GTEST_SKIP() << "an unreadable file does not stop root";
     QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner);
