@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 
 namespace ExitBackup {
 
@@ -31,6 +33,21 @@ QString Write(QSqlDatabase db, const QString &folder)
         const QString target = dir.filePath(FileName());
         const QString temp = target + QStringLiteral(".tmp");
         const QString previous = dir.filePath(PreviousFileName());
+        // Books opened from a backup copy: rotating the copies would replace
+        // the very file in use (and strand its journal).
+        QString live;
+        {
+            QSqlQuery files = dao.Select(QStringLiteral("pragma database_list"));
+            while (files.next())
+                if (files.value(1).toString() == QLatin1String("main"))
+                    live = QFileInfo(files.value(2).toString()).canonicalFilePath();
+        }
+        for (const QString &copy : {target, previous}) {
+            if (!live.isEmpty() && QFileInfo(copy).canonicalFilePath() == live)
+                return QStringLiteral("当前使用的数据库就是备份文件 %1,为了不覆盖它,本次没有备份。"
+                                      "请把它复制到备份文件夹以外的位置后再使用。")
+                    .arg(QDir::toNativeSeparators(copy));
+        }
         QFile::remove(temp);
         dao.ExecSql(QStringLiteral("VACUUM INTO ") + SqlText::Quote(temp));
         if (QFile::exists(target)) {

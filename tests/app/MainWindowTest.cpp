@@ -5,6 +5,8 @@
 #include "DBMgr.h"
 #include "DbConnector.h"
 #include "ExitBackup.h"
+#include <QDir>
+#include "DbLocation.h"
 #include "IniFile.h"
 #include "LoginInfo.h"
 #include "LumoraIni.h"
@@ -299,6 +301,35 @@ TEST_F(MainWindowTest, ExitAsksAndOnYesRemembersTheModuleAndBacksUp)
     }
     ReleaseConnection("copy2");
     EXPECT_FALSE(QFile::exists(folder + ExitBackup::FileName() + ".tmp"));
+}
+
+// Books opened from a backup copy are never replaced by the rotation of the
+// copies; the exit says why there is no backup this time.
+TEST_F(MainWindowTest, BooksOpenedFromABackupCopyAreNotOverwritten)
+{
+    const QString folder = m_dir.path() + "/备份/";
+    for (const QString &name : {ExitBackup::FileName(), ExitBackup::PreviousFileName()}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(folder).removeRecursively();
+        const QString other = folder + (name == ExitBackup::FileName() ? ExitBackup::PreviousFileName()
+                                                                         : ExitBackup::FileName());
+        {
+            QSqlDatabase live = DbConnector::CreateNew(DbLocation::File(folder + name), {}, "live");
+            BaseDao(live).InsertRow("ClientInfo", {"ClientName"}, {"只在这里"});
+            const QString message = ExitBackup::Write(live, folder);
+            EXPECT_TRUE(message.startsWith("当前使用的数据库就是备份文件")) << message.toStdString();
+        }
+        ReleaseConnection("live");
+        EXPECT_FALSE(QFile::exists(other));
+        QSqlDatabase again = DbConnector::OpenExisting(DbLocation::File(folder + name), {}, "again");
+        {
+            QSqlQuery q(again);
+            ASSERT_TRUE(q.exec("select count(*) from ClientInfo where ClientName = '只在这里'") && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1);
+        }
+        again = QSqlDatabase();
+        ReleaseConnection("again");
+    }
 }
 
 TEST_F(MainWindowTest, AFailedBackupIsReportedAndTheExitGoesOn)
