@@ -373,12 +373,7 @@ bool StockMovementFrm::Save()
     }
     m_saved = true;
     // The stock shown is what the entry left; the entry itself stays as typed.
-    GuardAction(this, [this] {
-        const PdtStockDao::Stock after =
-            m_stockDao.ReadStock(m_product->Product()->PdtCode, m_product->ChosenStyleString());
-        m_stock->setText(FormatFigure(after.Count));
-        m_cost->setText(FormatFigure(after.Price));
-    });
+    GuardAction(this, [this] { readStock(); });
     MessageSeam::Current().Information(this, t.success);
     return true;
 }

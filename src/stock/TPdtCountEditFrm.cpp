@@ -186,10 +186,7 @@ bool TPdtCountEditFrm::Confirm()
     if (m_cost->text() == m_shownCost)
         cost = m_exactCost;
 
-    PdtStockDao::Stock read;
-    read.Id = m_rowId;
-    read.Count = m_exactCount;
-    read.Price = m_exactCost;
+    const PdtStockDao::Stock read{m_rowId, m_exactCount, m_exactCost};
     if (!m_stockDao.AdjustStock(m_rowId, m_code, newStyle, newName, *count, *cost, m_product->GroupIds(),
                                 m_product->ChosenValueIdNumbers(), QDate::currentDate(), read)) {
         // Changed from another computer since the list was read: the caller lists it anew.

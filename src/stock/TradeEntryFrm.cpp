@@ -470,10 +470,11 @@ bool TradeEntryFrm::Save()
         return refuse(kNoStyle);
     // A sale counts an unreadable extra cost as 0; a purchase or a return to
     // the supplier stops rather than book a cost the user did not give.
-    if (!isSale() && !TradeFigures::Read(m_extra->text()))
+    const std::optional<double> typedExtra = TradeFigures::Read(m_extra->text());
+    if (!isSale() && !typedExtra)
         return refuse(kExtraNotANumber);
 
-    const double extra = TradeFigures::ReadOrZero(m_extra->text());
+    const double extra = typedExtra.value_or(0.0);
     const QString code = m_product->Product()->PdtCode;
     const QString style = m_product->ChosenStyleString();
     const QString styleName = m_product->ChosenStyleName();
