@@ -3,8 +3,6 @@
 #include "TMyButton1.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -44,16 +42,6 @@ void SetPictureGeometry(QPushButton *button, const QRect &geometry)
 {
     // The picture lies over the button as its child and follows it.
     button->setGeometry(geometry);
-}
-
-void FollowMinimise(QWidget *window, QEvent *event)
-{
-    if (event->type() != QEvent::WindowStateChange || !window->isMinimized())
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible() && !w->isMinimized())
-            w->showMinimized();
-    }
 }
 
 } // namespace CataloguePanels

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 
-class QEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -23,7 +22,5 @@ QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry);
 void SetPictureCaption(QPushButton *button, const QString &caption);
 // Moves a push button made by TMyButton1::Create together with its picture.
 void SetPictureGeometry(QPushButton *button, const QRect &geometry);
-// Called from changeEvent: minimising `window` minimises the whole application.
-void FollowMinimise(QWidget *window, QEvent *event);
 
 } // namespace CataloguePanels

@@ -3,6 +3,7 @@
 #include "CataloguePanels.h"
 #include "DbError.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "MessageSeam.h"
 #include "PictureToolbar.h"
 #include "ProductTree.h"
@@ -171,7 +172,7 @@ void TPdtCtrlFrm::done(int result)
 
 void TPdtCtrlFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

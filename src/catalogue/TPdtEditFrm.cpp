@@ -3,6 +3,7 @@
 #include "CataloguePanels.h"
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "MessageSeam.h"
 #include "ProductTree.h"
 #include "StyleInfo.h"
@@ -290,6 +291,6 @@ bool TPdtEditFrm::eventFilter(QObject *watched, QEvent *event)
 
 void TPdtEditFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "CataloguePanels.h"
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "MessageSeam.h"
 #include "PdtStyleDao.h"
 #include "TMyButton1.h"
@@ -119,7 +120,7 @@ void TStyleEditFrm::showEvent(QShowEvent *event)
 
 void TStyleEditFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

@@ -1,7 +1,5 @@
 #include "MailPanels.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -25,16 +23,6 @@ QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry)
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-void FollowMinimise(QWidget *window, QEvent *event)
-{
-    if (event->type() != QEvent::WindowStateChange || !window->isMinimized())
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible() && !w->isMinimized())
-            w->showMinimized();
-    }
 }
 
 } // namespace MailPanels

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 
-class QEvent;
 class QLabel;
 class QWidget;
 
@@ -15,7 +14,5 @@ QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry,
                    const QString &objectName);
 // A right-aligned field label.
 QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry);
-// Called from changeEvent: minimising `window` minimises the whole application.
-void FollowMinimise(QWidget *window, QEvent *event);
 
 } // namespace MailPanels

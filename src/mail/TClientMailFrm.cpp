@@ -1,6 +1,7 @@
 #include "TClientMailFrm.h"
 
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "InputChecks.h"
 #include "KeyFilter.h"
 #include "MailPanels.h"
@@ -165,7 +166,7 @@ void TClientMailFrm::closeEvent(QCloseEvent *event)
 
 void TClientMailFrm::changeEvent(QEvent *event)
 {
-    MailPanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

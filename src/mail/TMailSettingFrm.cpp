@@ -1,6 +1,7 @@
 #include "TMailSettingFrm.h"
 
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "InputChecks.h"
 #include "KeyFilter.h"
 #include "MailPanels.h"
@@ -71,7 +72,7 @@ TMailSettingFrm::TMailSettingFrm(QWidget *parent) : QDialog(parent)
 
 void TMailSettingFrm::changeEvent(QEvent *event)
 {
-    MailPanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

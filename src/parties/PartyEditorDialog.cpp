@@ -2,6 +2,7 @@
 
 #include "CodeLists.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "KeyFilter.h"
 #include "MessageSeam.h"
 #include "PartyPanels.h"
@@ -148,7 +149,7 @@ int PartyEditorDialog::CodeId(int row) const
 
 void PartyEditorDialog::changeEvent(QEvent *event)
 {
-    PartyPanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

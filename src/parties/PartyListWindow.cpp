@@ -3,6 +3,7 @@
 #include "CodeLists.h"
 #include "DBGrid2Excel.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "GridLayouts.h"
 #include "MessageSeam.h"
 #include "PartyEditorDialog.h"
@@ -127,7 +128,7 @@ void PartyListWindow::showEvent(QShowEvent *event)
 
 void PartyListWindow::changeEvent(QEvent *event)
 {
-    PartyPanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

@@ -3,8 +3,6 @@
 #include "TMyButton1.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,16 +21,6 @@ QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry, 
 void SetPictureCaption(QPushButton *button, const QString &caption)
 {
     TMyButton1::SetCaption(button, caption);
-}
-
-void FollowMinimise(QWidget *window, QEvent *event)
-{
-    if (event->type() != QEvent::WindowStateChange || !window->isMinimized())
-        return;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible() && !w->isMinimized())
-            w->showMinimized();
-    }
 }
 
 } // namespace PartyPanels

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QString>
 
-class QEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -15,7 +14,5 @@ namespace PartyPanels {
 QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry, const QString &objectName);
 // Changes the caption of a push button made by TMyButton1::Create and of its picture.
 void SetPictureCaption(QPushButton *button, const QString &caption);
-// Called from changeEvent: minimising `window` minimises the whole application.
-void FollowMinimise(QWidget *window, QEvent *event);
 
 } // namespace PartyPanels

@@ -5,6 +5,7 @@
 #include "CommonInfo.h"
 #include "DbError.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "GridLayouts.h"
 #include "KeyFilter.h"
 #include "MessageSeam.h"
@@ -262,7 +263,7 @@ void StockMovementFrm::showEvent(QShowEvent *event)
 
 void StockMovementFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "CommonInfo.h"
 #include "DBGrid2Excel.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "GridLayouts.h"
 #include "MessageSeam.h"
 #include "PictureToolbar.h"
@@ -107,7 +108,7 @@ void TPdtCountFrm::showEvent(QShowEvent *event)
 
 void TPdtCountFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "CommonInfo.h"
 #include "DbError.h"
 #include "ErrorGuard.h"
+#include "FollowMinimise.h"
 #include "GridLayouts.h"
 #include "KeyFilter.h"
 #include "LoginInfo.h"
@@ -350,7 +351,7 @@ void TradeEntryFrm::showEvent(QShowEvent *event)
 
 void TradeEntryFrm::changeEvent(QEvent *event)
 {
-    CataloguePanels::FollowMinimise(this, event);
+    FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 
