@@ -175,6 +175,18 @@ void LayoutTreeEntry(QWidget *toolbar, QWidget *treePanel, QWidget *queryPanel,
     anchors->Apply();
 }
 
+void LayoutToolbarEntry(QWidget *toolbar, QWidget *entryPanel, QWidget *bottom, QWidget *window)
+{
+    colourToolbar(toolbar);
+    EdgeAnchors *anchors = EdgeAnchors::Of(window);
+    entryPanel->move(kGap, toolbar->height() + kGap);
+    bottom->move(kGap, bottomOf(entryPanel) + kBottomMargin);
+    window->resize(qMax(rightOf(bottom), rightOf(entryPanel)) + kBottomMargin, bottomOf(bottom) + kBottomMargin);
+    toolbar->setGeometry(0, 0, window->width() - kGap, toolbar->height());
+    anchors->Anchor(toolbar, kGap, -1);
+    anchors->Apply();
+}
+
 void RelayoutBelowQuery(QWidget *queryPanel, QWidget *below, QWidget *window, BelowQuery mode)
 {
     EdgeAnchors *anchors = EdgeAnchors::Of(window);

@@ -41,6 +41,12 @@ void LayoutTreeQueryGrid(QWidget *toolbar, QWidget *treePanel, QWidget *queryPan
 void LayoutTreeEntry(QWidget *toolbar, QWidget *treePanel, QWidget *queryPanel,
                      QWidget *entryPanel, QWidget *bottom, QWidget *window);
 
+// A window without a tree: entry panel at left 2, 2 pixels below the
+// toolbar; bottom control at left 2, 10 pixels below the entry panel; window
+// width and height = the bottom control's right and bottom edge + 10; the
+// toolbar spans the width (minus 2).
+void LayoutToolbarEntry(QWidget *toolbar, QWidget *entryPanel, QWidget *bottom, QWidget *window);
+
 // What RelayoutBelowQuery does with the control under the query panel.
 enum class BelowQuery {
     Stretch,    // a grid: 2 pixels below the panel, down to the window's bottom - 10

@@ -3,6 +3,7 @@
 #include "CataloguePanels.h"
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
+#include "FigureBounds.h"
 #include "KeyFilter.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
@@ -34,6 +35,10 @@ constexpr int kColumnStyle = 9;
 const QString kStyleInUse = QStringLiteral(
     "同一商品编码并包含此规格型号的商品已经在销售中使用,所以不能对规格进行变更,只能新添加!");
 const QString kRowGone = QStringLiteral("此库存记录已被修改,请在刷新后的列表中重新选择!");
+const QString kCountCaption = QStringLiteral("库存数量：");
+const QString kCostCaption = QStringLiteral("当前成本：");
+// The row's value, count × cost, has no field of its own.
+const QString kValueCaption = QStringLiteral("库存总成本");
 const QString kNoStyle = QStringLiteral("商品规格不能为空,请为每个规格组选择一个规格!");
 
 // An editable figure: ".##", but 0 as "0" so that an untouched zero is not
@@ -61,17 +66,17 @@ TPdtCountEditFrm::TPdtCountEditFrm(QWidget *parent) : QDialog(parent)
                                                   QRect(10, 0, kWidth, kHeader + 4 + kFieldHeight + 8),
                                                   QStringLiteral("pnlStock"));
     const int top = kHeader + 4;
-    CataloguePanels::FieldLabel(m_stockFrame, QStringLiteral("库存数量："), QRect(4, top, kLabelWidth, kFieldHeight));
+    CataloguePanels::FieldLabel(m_stockFrame, kCountCaption, QRect(4, top, kLabelWidth, kFieldHeight));
     m_count = new QLineEdit(m_stockFrame);
     m_count->setObjectName(QStringLiteral("edtCount"));
-    m_count->setAccessibleName(QStringLiteral("库存数量："));
+    m_count->setAccessibleName(kCountCaption);
     m_count->setGeometry(4 + kLabelWidth + 2, top, 120, kFieldHeight);
     InstallKeyFilter(m_count, InputChecks::DecimalKeyFilter);
-    m_costLabel = CataloguePanels::FieldLabel(m_stockFrame, QStringLiteral("当前成本："),
+    m_costLabel = CataloguePanels::FieldLabel(m_stockFrame, kCostCaption,
                                               QRect(230, top, kLabelWidth, kFieldHeight));
     m_cost = new QLineEdit(m_stockFrame);
     m_cost->setObjectName(QStringLiteral("edtCost"));
-    m_cost->setAccessibleName(QStringLiteral("当前成本："));
+    m_cost->setAccessibleName(kCostCaption);
     m_cost->setGeometry(230 + kLabelWidth + 2, top, 120, kFieldHeight);
     InstallKeyFilter(m_cost, InputChecks::DecimalKeyFilter);
 
@@ -174,17 +179,27 @@ bool TPdtCountEditFrm::Confirm()
             return refuse(kStyleInUse);
     }
     // A lone "-" or "." is as good as nothing.
+    using FigureBounds::Sign;
     std::optional<double> count = TradeFigures::Read(m_count->text());
     if (!count)
         return refuse(QStringLiteral("库存数量不能为空!"));
+    if (const QString refusal = FigureBounds::TypedRefusal(kCountCaption, *count, Sign::NotNegative);
+        !refusal.isEmpty())
+        return refuse(refusal);
     std::optional<double> cost = TradeFigures::Read(m_cost->text());
     if (!cost)
         return refuse(QStringLiteral("成本不能为空!"));
+    if (const QString refusal = FigureBounds::TypedRefusal(kCostCaption, *cost, Sign::NotNegative);
+        !refusal.isEmpty())
+        return refuse(refusal);
     // The fields show the row rounded to the cent; untouched, they keep its exact figures.
     if (m_count->text() == m_shownCount)
         count = m_exactCount;
     if (m_cost->text() == m_shownCost)
         cost = m_exactCost;
+
+    if (const QString refusal = FigureBounds::TotalRefusal(kValueCaption, *count * *cost); !refusal.isEmpty())
+        return refuse(refusal);
 
     const PdtStockDao::Stock read{m_rowId, m_exactCount, m_exactCost};
     if (!m_stockDao.AdjustStock(m_rowId, m_code, newStyle, newName, *count, *cost, m_product->GroupIds(),

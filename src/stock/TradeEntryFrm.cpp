@@ -1,53 +1,31 @@
 #include "TradeEntryFrm.h"
 
-#include "CataloguePanels.h"
 #include "CodeLists.h"
 #include "CommonInfo.h"
-#include "DbError.h"
 #include "ErrorGuard.h"
-#include "FollowMinimise.h"
-#include "GridLayouts.h"
-#include "KeyFilter.h"
-#include "LoginInfo.h"
+#include "FigureBounds.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
+#include "PanelPieces.h"
 #include "PartyListDao.h"
-#include "PictureToolbar.h"
-#include "StyleTexts.h"
-#include "TMyButton1.h"
-#include "TPdtTreeFrm.h"
 #include "TQryFrm.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 namespace {
-constexpr int kRightWidth = 560;
-constexpr int kHeader = CataloguePanels::HeaderHeight;
-constexpr int kRowStep = 30;
-constexpr int kFieldHeight = 24;
-constexpr int kLabelWidth = 84;
-constexpr int kColumnLeft[] = {4, 186, 366};
-constexpr int kColumnFieldWidth[] = {90, 90, 96};
 constexpr int kPermissionClients = 18;
 constexpr int kPermissionSuppliers = 20;
-constexpr int kPermissionProfit = 28;
-constexpr int kPermissionCost = 29;
+constexpr EntryScreenFrm::FieldGrid kGrid{84, {4, 186, 366}, {90, 90, 96}};
 
 const QString kExtraNotANumber = QStringLiteral("额外费用不能为空,没有额外费用请填0!");
-const QString kSaved = QStringLiteral("信息已保存!");
-const QString kCategory = QStringLiteral("不能对商品类别进行操作!");
-const QString kNoStyle = QStringLiteral("商品规格不能为空,请为每个规格组选择一个规格!");
+const QString kExtraCaption = QStringLiteral("额外费用:");
 const QString kNoSupplier = QStringLiteral("供应商不能为空!");
 const QString kNoVip = QStringLiteral("VIP客户不能为空,请先添加! 若无账务往来,客户类型可以选择为普通用户!");
 const QString kNoPermission = QStringLiteral("您所在的用户组没有权限访问该模块!");
-const QString kNoWritePermission =
-    QStringLiteral("您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
 } // namespace
 
 struct TradeEntryFrm::Texts
@@ -116,210 +94,85 @@ const TradeEntryFrm::Texts &TradeEntryFrm::TextsOf(TradeKind kind)
 }
 
 TradeEntryFrm::TradeEntryFrm(TradeKind kind, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_texts(TextsOf(kind))
+    : ProductEntryFrm(TextsOf(kind).caption, TextsOf(kind).success, parent), m_kind(kind), m_texts(TextsOf(kind))
 {
     const Texts &t = m_texts;
-    setWindowTitle(t.caption);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    m_toolbar = new PictureToolbar(this);
-    m_toolbar->setObjectName(QStringLiteral("tbEntry"));
-    QAbstractButton *save = m_toolbar->AddPicture(PictureToolbar::Art::Save, QStringLiteral("保存"),
-                                                  QStringLiteral("tbSave"));
-    QAbstractButton *close = m_toolbar->AddPicture(PictureToolbar::Art::Close, QStringLiteral("关闭"),
-                                                   QStringLiteral("tbClose"));
-    connect(save, &QAbstractButton::clicked, this, [this] { GuardAction(this, [this] { Save(); }); });
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-
-    buildHints(t);
-    m_tree = new TPdtTreeFrm(this, true);
-    m_tree->setObjectName(QStringLiteral("pdtTree"));
-
-    m_productFrame = CataloguePanels::HeaderedFrame(this, QStringLiteral("商品基本信息"),
-                                                    QRect(0, 0, kRightWidth, 80), QStringLiteral("pnlProduct"));
-    m_product = new TQryFrm(m_productFrame);
-    m_product->move(2, kHeader + 2);
-    m_product->InitQueryPanel({}, this, [this](int) { GuardAction(this, [this] { styleChanged(); }); }, false,
-                              false, false, kRightWidth - 12);
-
-    buildBottom(t);
-
-    m_productFrame->resize(kRightWidth, kHeader + 2 + m_product->height() + 2);
-    LayoutTreeEntry(m_toolbar, m_tree, m_productFrame, m_hints, m_bottom, this);
-
-    connect(m_tree, &TPdtTreeFrm::NodeSelected, this, [this] { GuardAction(this, [this] { productChanged(); }); });
-    GuardAction(this, [this] {
-        CodeLists::FillOperatorList(m_operator);
-        if (m_comeFrom)
-            CodeLists::FillCodeList(m_comeFrom, QStringLiteral("ComeFrom"), false);
-    });
-    m_date->setDate(QDate::currentDate());
-    applyPermissions();
+    SetHints({t.hints[0], t.hints[1], t.hints[2]});
+    AddStockSection(kGrid);
+    buildEntry(t);
+    buildParty(t);
+    AddOperatorSection(kGrid, t.dateCaption, t.operatorCaption);
+    AddConfirm();
+    LayoutWithTree();
 }
 
-TradeEntryFrm::~TradeEntryFrm()
+void TradeEntryFrm::buildEntry(const Texts &t)
 {
-    m_product->ClearPanel(true);
-}
-
-void TradeEntryFrm::buildHints(const Texts &t)
-{
-    m_hints = new QFrame(this);
-    m_hints->setObjectName(QStringLiteral("pnlHints"));
-    m_hints->setFrameShape(QFrame::StyledPanel);
-    for (int i = 0; i < 3; ++i) {
-        auto *number = new QLabel(QStringLiteral("提示%1：").arg(i + 1), m_hints);
-        number->setGeometry(8, 4 + 20 * i, 52, 20);
-        auto *hint = new QLabel(t.hints[i], m_hints);
-        hint->setObjectName(QStringLiteral("lblHint%1").arg(i + 1));
-        hint->setGeometry(60, 4 + 20 * i, kRightWidth - 68, 20);
-    }
-    m_hints->resize(kRightWidth, 4 + 3 * 20 + 4);
-}
-
-QLineEdit *TradeEntryFrm::field(QWidget *parent, const QString &caption, const QString &name, int column,
-                                int row, bool readOnly, int span, QLabel **labelOut)
-{
-    const int top = kHeader + 4 + row * kRowStep;
-    QLabel *label = CataloguePanels::FieldLabel(parent, caption, QRect(kColumnLeft[column], top, kLabelWidth,
-                                                                       kFieldHeight));
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setAccessibleName(caption);
-    const int left = kColumnLeft[column] + kLabelWidth + 2;
-    const int last = column + span - 1;
-    const int right = kColumnLeft[last] + kLabelWidth + 2 + kColumnFieldWidth[last];
-    edit->setGeometry(left, top, right - left, kFieldHeight);
-    if (readOnly) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
-    } else if (name != QLatin1String("edtRemark")) {
-        InstallKeyFilter(edit, InputChecks::DecimalKeyFilter);
-    }
-    if (labelOut)
-        *labelOut = label;
-    return edit;
-}
-
-void TradeEntryFrm::buildBottom(const Texts &t)
-{
-    m_bottom = new QFrame(this);
-    m_bottom->setObjectName(QStringLiteral("pnlBottom"));
-    int y = 0;
-
-    QFrame *stock = CataloguePanels::HeaderedFrame(m_bottom, QStringLiteral("库存信息"),
-                                                   QRect(0, y, kRightWidth, kHeader + 4 + kRowStep + 4),
-                                                   QStringLiteral("pnlStock"));
-    m_stock = field(stock, QStringLiteral("单前库存："), QStringLiteral("edtStock"), 0, 0, true);
-    m_cost = field(stock, QStringLiteral("当前成本："), QStringLiteral("edtCost"), 1, 0, true, 1, &m_costLabel);
-    y += stock->height() + 4;
-
-    const int entryRows = 3;
-    QFrame *entry = CataloguePanels::HeaderedFrame(m_bottom, t.section,
-                                                   QRect(0, y, kRightWidth, kHeader + 4 + entryRows * kRowStep + 4),
-                                                   QStringLiteral("pnlEntry"));
-    m_price = field(entry, t.price, QStringLiteral("edtPrice"), 0, 0, false);
-    m_count = field(entry, t.count, QStringLiteral("edtCount"), 1, 0, false);
-    m_extra = field(entry, QStringLiteral("额外费用:"), QStringLiteral("edtExtra"), 2, 0, false);
-    m_total = field(entry, t.total, QStringLiteral("edtTotal"), 0, 1, true);
-    m_paid = field(entry, t.paid, QStringLiteral("edtPaid"), 1, 1, false);
-    m_open = field(entry, t.open, QStringLiteral("edtOpen"), 2, 1, true);
+    QFrame *entry = AddSection(t.section, 3, QStringLiteral("pnlEntry"));
+    m_price = AddField(entry, kGrid, t.price, QStringLiteral("edtPrice"), 0, 0, FieldKind::Figure);
+    m_count = AddField(entry, kGrid, t.count, QStringLiteral("edtCount"), 1, 0, FieldKind::Figure);
+    m_extra = AddField(entry, kGrid, kExtraCaption, QStringLiteral("edtExtra"), 2, 0, FieldKind::Figure);
+    m_total = AddField(entry, kGrid, t.total, QStringLiteral("edtTotal"), 0, 1, FieldKind::ReadOnly);
+    m_paid = AddField(entry, kGrid, t.paid, QStringLiteral("edtPaid"), 1, 1, FieldKind::Figure);
+    m_open = AddField(entry, kGrid, t.open, QStringLiteral("edtOpen"), 2, 1, FieldKind::ReadOnly);
     if (m_kind == TradeKind::Sale) {
-        m_profit = field(entry, QStringLiteral("单件利润："), QStringLiteral("edtProfit"), 0, 2, true, 1,
-                         &m_profitLabel);
-        m_remark = field(entry, QStringLiteral("备注："), QStringLiteral("edtRemark"), 1, 2, false, 2);
+        QLabel *profitLabel = nullptr;
+        m_profit = AddField(entry, kGrid, QStringLiteral("单件利润："), QStringLiteral("edtProfit"), 0, 2,
+                            FieldKind::ReadOnly, 1, &profitLabel);
+        ShowWithPermission(PermissionProfit, {profitLabel, m_profit});
+        m_remark = AddField(entry, kGrid, QStringLiteral("备注："), QStringLiteral("edtRemark"), 1, 2, FieldKind::Text, 2);
     } else {
-        m_remark = field(entry, QStringLiteral("备注："), QStringLiteral("edtRemark"), 0, 2, false, 3);
+        m_remark = AddField(entry, kGrid, QStringLiteral("备注："), QStringLiteral("edtRemark"), 0, 2, FieldKind::Text, 3);
     }
-    y += entry->height() + 4;
+    for (QLineEdit *e : {m_price, m_count, m_extra})
+        connect(e, &QLineEdit::textChanged, this, [this] { recomputeTotal(); });
+    connect(m_paid, &QLineEdit::textChanged, this, [this] { recomputeOpen(); });
+    ClearSavedOnChange(m_remark);
+}
 
-    const int partyRows = isSale() ? 2 : 1;
-    QFrame *party = CataloguePanels::HeaderedFrame(m_bottom, QStringLiteral("客户信息"),
-                                                   QRect(0, y, kRightWidth, kHeader + 4 + partyRows * kRowStep + 4),
-                                                   QStringLiteral("pnlParty"));
-    const int row0 = kHeader + 4;
+void TradeEntryFrm::buildParty(const Texts &t)
+{
+    const int labelWidth = kGrid.labelWidth;
+    QFrame *party = AddSection(QStringLiteral("客户信息"), isSale() ? 2 : 1, QStringLiteral("pnlParty"));
+    const int row0 = FieldTop(0);
+    const int row1 = FieldTop(1);
     m_party = new QComboBox(party);
     m_party->setObjectName(QStringLiteral("cmbParty"));
     if (isSale()) {
         m_ordinary = new QRadioButton(QStringLiteral("普通客户"), party);
         m_ordinary->setObjectName(QStringLiteral("rbOrdinary"));
-        m_ordinary->setGeometry(20, row0, 100, kFieldHeight);
+        m_ordinary->setGeometry(20, row0, 100, FieldHeight);
         m_ordinary->setChecked(true);
         m_vip = new QRadioButton(QStringLiteral("Vip客户"), party);
         m_vip->setObjectName(QStringLiteral("rbVip"));
-        m_vip->setGeometry(124, row0, 90, kFieldHeight);
+        m_vip->setGeometry(124, row0, 90, FieldHeight);
         m_party->setAccessibleName(QStringLiteral("Vip客户"));
-        m_party->setGeometry(218, row0, 200, kFieldHeight);
+        m_party->setGeometry(218, row0, 200, FieldHeight);
         m_party->setEnabled(false);
         connect(m_vip, &QRadioButton::toggled, m_party, &QComboBox::setEnabled);
-        CataloguePanels::FieldLabel(party, QStringLiteral("顾客来源:"),
-                                    QRect(4, row0 + kRowStep, kLabelWidth, kFieldHeight));
+        PanelPieces::FieldLabel(party, QStringLiteral("顾客来源:"), QRect(4, row1, labelWidth, FieldHeight));
         m_comeFrom = new QComboBox(party);
         m_comeFrom->setObjectName(QStringLiteral("cmbComeFrom"));
         m_comeFrom->setAccessibleName(QStringLiteral("顾客来源"));
-        m_comeFrom->setGeometry(kLabelWidth + 6, row0 + kRowStep, 140, kFieldHeight);
+        m_comeFrom->setGeometry(labelWidth + 6, row1, 140, FieldHeight);
+        GuardAction(this, [this] { CodeLists::FillCodeList(m_comeFrom, QStringLiteral("ComeFrom"), false); });
         if (t.editorButton) {
             m_partyButton = new QPushButton(QStringLiteral("若客户不在列表中，点此编辑"), party);
-            m_partyButton->setGeometry(250, row0 + kRowStep, 240, kFieldHeight);
+            m_partyButton->setGeometry(250, row1, 240, FieldHeight);
         }
     } else {
-        CataloguePanels::FieldLabel(party, QStringLiteral("供应商:"), QRect(4, row0, kLabelWidth, kFieldHeight));
+        PanelPieces::FieldLabel(party, QStringLiteral("供应商:"), QRect(4, row0, labelWidth, FieldHeight));
         m_party->setAccessibleName(QStringLiteral("供应商"));
-        m_party->setGeometry(kLabelWidth + 6, row0, 200, kFieldHeight);
+        m_party->setGeometry(labelWidth + 6, row0, 200, FieldHeight);
         if (t.editorButton) {
             m_partyButton = new QPushButton(QStringLiteral("供应商不在列表中?点此编辑"), party);
-            m_partyButton->setGeometry(300, row0, 240, kFieldHeight);
+            m_partyButton->setGeometry(300, row0, 240, FieldHeight);
         }
     }
     if (m_partyButton) {
         m_partyButton->setObjectName(QStringLiteral("btnEditParty"));
         m_partyButton->setAccessibleName(m_partyButton->text());
         connect(m_partyButton, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { editParty(); }); });
-    }
-    y += party->height() + 4;
-
-    QFrame *staff = CataloguePanels::HeaderedFrame(m_bottom, QStringLiteral("操作员"),
-                                                   QRect(0, y, kRightWidth, kHeader + 4 + kRowStep + 4),
-                                                   QStringLiteral("pnlOperator"));
-    CataloguePanels::FieldLabel(staff, t.dateCaption, QRect(4, row0, kLabelWidth, kFieldHeight));
-    m_date = new QDateEdit(staff);
-    m_date->setObjectName(QStringLiteral("dtDate"));
-    m_date->setAccessibleName(t.dateCaption);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setGeometry(kLabelWidth + 6, row0, 120, kFieldHeight);
-    CataloguePanels::FieldLabel(staff, t.operatorCaption, QRect(kColumnLeft[1] + 40, row0, kLabelWidth, kFieldHeight));
-    m_operator = new QComboBox(staff);
-    m_operator->setObjectName(QStringLiteral("cmbOperator"));
-    m_operator->setAccessibleName(t.operatorCaption);
-    m_operator->setGeometry(kColumnLeft[1] + 40 + kLabelWidth + 2, row0, 150, kFieldHeight);
-    y += staff->height() + 8;
-
-    m_confirm = TMyButton1::Create(m_bottom, QStringLiteral("确定"), QStringLiteral("btnConfirm"),
-                                   QRect((kRightWidth - 100) / 2, y, 100, 30));
-    connect(m_confirm, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { Save(); }); });
-    m_bottom->resize(kRightWidth, y + 30 + 2);
-
-    for (QLineEdit *e : {m_price, m_count, m_extra})
-        connect(e, &QLineEdit::textChanged, this, [this] { recomputeTotal(); });
-    connect(m_paid, &QLineEdit::textChanged, this, [this] { recomputeOpen(); });
-    connect(m_remark, &QLineEdit::textChanged, this, [this] {
-        if (!m_resetting)
-            m_saved = false;
-    });
-}
-
-void TradeEntryFrm::applyPermissions()
-{
-    const CommonInfo &common = CommonInfo::GetInstance();
-    const bool cost = common.HasPermission(kPermissionCost);
-    m_costLabel->setVisible(cost);
-    m_cost->setVisible(cost);
-    if (m_profit) {
-        const bool profit = common.HasPermission(kPermissionProfit);
-        m_profitLabel->setVisible(profit);
-        m_profit->setVisible(profit);
     }
 }
 
@@ -332,75 +185,47 @@ void TradeEntryFrm::reloadParties()
     m_party->setCurrentIndex(m_party->count() > 0 ? 0 : -1);
 }
 
-void TradeEntryFrm::showEvent(QShowEvent *event)
+void TradeEntryFrm::Opened()
 {
-    // Restoring a minimised window shows it again; only opening it starts afresh.
-    if (!event->spontaneous()) {
-        applyPermissions();
-        if (isSale())
-            m_date->setDate(QDate::currentDate());
-        GuardAction(this, [this] {
-            m_saved = false;
-            m_tree->RefreshFromMaster();
-            productChanged();
-            reloadParties();
-        });
+    if (isSale()) {
+        ResetDate();
+        // A cash sale typed later must not land on the client chosen last time.
+        m_ordinary->setChecked(true);
     }
-    QDialog::showEvent(event);
+    ProductEntryFrm::Opened();
+    reloadParties();
 }
 
-void TradeEntryFrm::changeEvent(QEvent *event)
+void TradeEntryFrm::ProductChanged()
 {
-    FollowMinimise(this, event);
-    QDialog::changeEvent(event);
-}
-
-void TradeEntryFrm::productChanged()
-{
-    m_product->SetProduct(m_tree->SelectedProduct(), false);
-    m_productFrame->resize(m_productFrame->width(), kHeader + 2 + m_product->height() + 2);
-    RelayoutBelowQuery(m_productFrame, m_bottom, this, BelowQuery::GrowWindow);
     resetEntry(false);
-    showStock();
 }
 
-void TradeEntryFrm::styleChanged()
+void TradeEntryFrm::StyleChanged()
 {
     resetEntry(true);
-    showStock();
-}
-
-void TradeEntryFrm::showStock()
-{
-    m_stock->clear();
-    m_cost->clear();
-    if (m_product->IsCategory())
-        return;
-    const PdtStockDao::Stock s = m_stockDao.ReadStock(m_product->Product()->PdtCode, m_product->ChosenStyleString());
-    m_stock->setText(FormatFigure(s.Count));
-    m_cost->setText(FormatFigure(s.Price));
 }
 
 void TradeEntryFrm::resetEntry(bool keepPrice)
 {
-    m_resetting = true;
-    if (!keepPrice)
-        m_price->clear();
-    m_count->clear();
-    m_extra->setText(QStringLiteral("0"));
-    m_remark->clear();
-    m_resetting = false;
+    {
+        const ResetScope resetting(this);
+        if (!keepPrice)
+            m_price->clear();
+        m_count->clear();
+        m_extra->setText(QStringLiteral("0"));
+        m_remark->clear();
+    }
     m_total->clear();
     m_paid->clear();
     m_open->clear();
     if (m_profit)
         m_profit->clear();
-    m_saved = false;
 }
 
 void TradeEntryFrm::recomputeTotal()
 {
-    if (m_resetting)
+    if (Resetting())
         return;
     const double price = TradeFigures::ReadOrZero(m_price->text());
     const double total = TradeFigures::Total(m_kind, price, TradeFigures::ReadOrZero(m_count->text()),
@@ -409,17 +234,17 @@ void TradeEntryFrm::recomputeTotal()
     m_paid->setText(FormatFigure(total));
     m_open->clear();
     if (m_profit)
-        m_profit->setText(FormatFigure(RoundCents(price - TradeFigures::ReadOrZero(m_cost->text()))));
-    m_saved = false;
+        m_profit->setText(FormatFigure(RoundCents(price - TradeFigures::ReadOrZero(CostField()->text()))));
+    ClearSaved();
 }
 
 void TradeEntryFrm::recomputeOpen()
 {
-    if (m_resetting)
+    if (Resetting())
         return;
     m_open->setText(FormatFigure(TradeFigures::Open(TradeFigures::ReadOrZero(m_total->text()),
                                                     TradeFigures::ReadOrZero(m_paid->text()))));
-    m_saved = false;
+    ClearSaved();
 }
 
 void TradeEntryFrm::editParty()
@@ -434,87 +259,85 @@ void TradeEntryFrm::editParty()
     reloadParties();
 }
 
-bool TradeEntryFrm::refuse(const QString &text)
+EntryScreenFrm::Booking TradeEntryFrm::CheckedBooking()
 {
-    MessageSeam::Current().Warning(this, text);
-    return false;
-}
-
-bool TradeEntryFrm::Save()
-{
+    using FigureBounds::Sign;
     const Texts &t = m_texts;
-    if (m_saved)
-        return refuse(kSaved);
     // A lone "-" or "." is as good as nothing.
     const std::optional<double> price = TradeFigures::Read(m_price->text());
     if (!price)
-        return refuse(t.priceEmpty);
+        return Refused(t.priceEmpty);
+    if (Refuses(FigureBounds::TypedRefusal(t.price, *price, Sign::NotNegative)))
+        return {};
     const std::optional<double> count = TradeFigures::Read(m_count->text());
     if (!count)
-        return refuse(t.countEmpty);
+        return Refused(t.countEmpty);
+    if (Refuses(FigureBounds::TypedRefusal(t.count, *count, Sign::Positive)))
+        return {};
     const std::optional<double> paid = TradeFigures::Read(m_paid->text());
     if (!paid)
-        return refuse(t.paidEmpty);
+        return Refused(t.paidEmpty);
+    if (Refuses(FigureBounds::TypedRefusal(t.paid, *paid, Sign::Any)))
+        return {};
     const QVariant partyId = m_party->currentData();
     if (isSale()) {
         if (m_vip->isChecked() && (m_party->currentIndex() < 0 || !partyId.isValid()))
-            return refuse(kNoVip);
+            return Refused(kNoVip);
         const QString open = m_open->text().trimmed();
         if (m_ordinary->isChecked() && !open.isEmpty() && open != QLatin1String("0"))
-            return refuse(t.openNotZero);
+            return Refused(t.openNotZero);
     } else if (m_party->currentIndex() < 0 || !partyId.isValid()) {
-        return refuse(kNoSupplier);
+        return Refused(kNoSupplier);
     }
-    if (m_product->IsCategory())
-        return refuse(kCategory);
-    if (!StyleTexts::AllChosen(m_product->Selection()))
-        return refuse(kNoStyle);
+    if (!CheckProduct())
+        return {};
     // A sale counts an unreadable extra cost as 0; a purchase or a return to
     // the supplier stops rather than book a cost the user did not give.
     const std::optional<double> typedExtra = TradeFigures::Read(m_extra->text());
     if (!isSale() && !typedExtra)
-        return refuse(kExtraNotANumber);
-
+        return Refused(kExtraNotANumber);
     const double extra = typedExtra.value_or(0.0);
-    const QString code = m_product->Product()->PdtCode;
-    const QString style = m_product->ChosenStyleString();
-    const QString styleName = m_product->ChosenStyleName();
-    const QList<int> groups = m_product->GroupIds();
-    const QList<int> values = m_product->ChosenValueIdNumbers();
-    const std::optional<SysUserInfo> user = CodeLists::SelectedUser(m_operator);
-    const int userId = user ? user->Id : -1;
-    const QDate date = m_date->date();
+    if (Refuses(FigureBounds::TypedRefusal(kExtraCaption, extra, Sign::Any)))
+        return {};
+    if (Refuses(FigureBounds::TotalRefusal(t.total, TradeFigures::Total(m_kind, *price, *count, extra))))
+        return {};
+    if (takesStock() && !ConfirmStockSuffices(*count))
+        return {};
+
+    const QString code = Code();
+    const QString style = ProductPanel()->ChosenStyleString();
+    const QString styleName = ProductPanel()->ChosenStyleName();
+    const QList<int> groups = ProductPanel()->GroupIds();
+    const QList<int> values = ProductPanel()->ChosenValueIdNumbers();
+    const int userId = OperatorId();
+    const QDate date = Date();
     const QString remark = m_remark->text();
-    try {
-        switch (m_kind) {
-        case TradeKind::Purchase:
-            m_stockDao.SavePurchase(code, style, *count, *price, extra, *paid, styleName, partyId.toInt(), userId,
-                                    date, remark, groups, values);
-            break;
-        case TradeKind::SupplierReturn:
-            m_stockDao.SaveSupplierReturn(code, style, *count, *price, extra, *paid, styleName, partyId.toInt(),
-                                          userId, date, remark, groups, values);
-            break;
-        case TradeKind::Sale:
-        case TradeKind::ClientReturn: {
-            const int clientId = m_vip->isChecked() ? partyId.toInt() : -1;
-            const std::optional<CodeInfo> from = CodeLists::SelectedCode(m_comeFrom);
-            const int fromId = from ? from->Id : -1;
-            if (m_kind == TradeKind::Sale)
-                m_stockDao.SaveSale(code, style, *count, *price, extra, *paid, styleName, userId, date, fromId,
-                                    clientId, remark, groups, values);
-            else
-                m_stockDao.SaveClientReturn(code, style, *count, *price, extra, *paid, styleName, userId, date,
-                                            fromId, clientId, remark, groups, values);
-            break;
-        }
-        }
-    } catch (const DbError &) {
-        return refuse(kNoWritePermission);
+    const int party = partyId.toInt();
+    switch (m_kind) {
+    case TradeKind::Purchase:
+        return [=, this] {
+            StockDao().SavePurchase(code, style, *count, *price, extra, *paid, styleName, party, userId, date, remark,
+                                    groups, values);
+        };
+    case TradeKind::SupplierReturn:
+        return [=, this] {
+            StockDao().SaveSupplierReturn(code, style, *count, *price, extra, *paid, styleName, party, userId, date,
+                                          remark, groups, values);
+        };
+    case TradeKind::Sale:
+    case TradeKind::ClientReturn:
+        break;
     }
-    m_saved = true;
-    // The stock shown is what the entry left; the entry itself stays as typed.
-    GuardAction(this, [this] { showStock(); });
-    MessageSeam::Current().Information(this, t.success);
-    return true;
+    const int clientId = m_vip->isChecked() ? party : -1;
+    const std::optional<CodeInfo> from = CodeLists::SelectedCode(m_comeFrom);
+    const int fromId = from ? from->Id : -1;
+    if (m_kind == TradeKind::Sale)
+        return [=, this] {
+            StockDao().SaveSale(code, style, *count, *price, extra, *paid, styleName, userId, date, fromId, clientId,
+                                remark, groups, values);
+        };
+    return [=, this] {
+        StockDao().SaveClientReturn(code, style, *count, *price, extra, *paid, styleName, userId, date, fromId,
+                                    clientId, remark, groups, values);
+    };
 }

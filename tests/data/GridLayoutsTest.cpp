@@ -105,6 +105,19 @@ TEST_F(GridLayoutsTest, TreeEntryPanelQueryPanelAndBottomControl)
     expectToolbarColour(toolbar);
 }
 
+TEST_F(GridLayoutsTest, EntryPanelAndBottomControlWithoutTree)
+{
+    LayoutToolbarEntry(toolbar, entry, bottom, window.get());
+    EXPECT_EQ(entry->geometry(), QRect(2, 64, 400, 150));
+    EXPECT_EQ(bottom->geometry(), QRect(2, 224, 300, 40));
+    // As wide as the wider of the two.
+    EXPECT_EQ(window->size(), QSize(412, 274));
+    EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 410, 62));
+    expectToolbarColour(toolbar);
+    window->resize(600, 274);
+    EXPECT_EQ(toolbar->width(), 598);
+}
+
 TEST_F(GridLayoutsTest, AGridFollowsAQueryPanelThatChangedItsHeight)
 {
     LayoutTreeQueryGrid(toolbar, tree, query, grid, window.get());

@@ -354,6 +354,49 @@ TEST_P(CurrentStockTest, EmptyQuantityOrCostIsRefused)
     EXPECT_EQ(monthValue(), "66");
 }
 
+TEST_P(CurrentStockTest, NegativeOrHugeFiguresAreRefused)
+{
+    TPdtCountFrm screen;
+    screen.show();
+    pick(screen, redXl());
+    TPdtCountEditFrm &dialog = *screen.EditDialog();
+    const QString id = rowId(redXl());
+    const struct
+    {
+        QString count, cost, message;
+    } cases[] = {
+        {"-1", "5", "warning:库存数量不能小于0!"},
+        {"8", "-5", "warning:当前成本不能小于0!"},
+        {"1000000000", "5", "warning:库存数量数值过大,请检查输入!"},
+        {"8", "99999999999999999999", "warning:当前成本数值过大,请检查输入!"},
+        {"999999999", "9999", "warning:库存总成本数值过大,请检查输入!"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(dialog.Prepare(screen.Grid()));
+        dialog.show();
+        type(&dialog, "edtCount", c.count);
+        type(&dialog, "edtCost", c.cost);
+        m_seam->messages.clear();
+        confirm(&dialog);
+        EXPECT_EQ(m_seam->messages, QStringList({c.message})) << c.count.toStdString() << "/" << c.cost.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    }
+    EXPECT_EQ(rowId(redXl()), id);
+    EXPECT_EQ(stockRow(redXl()), "8|5");
+    EXPECT_EQ(monthValue(), "66");
+
+    // A count of 0 empties the row without removing it.
+    ASSERT_TRUE(dialog.Prepare(screen.Grid()));
+    dialog.show();
+    type(&dialog, "edtCount", "0");
+    m_seam->messages.clear();
+    confirm(&dialog);
+    EXPECT_EQ(m_seam->messages, QStringList({"info:修改成功!"}));
+    EXPECT_EQ(stockRow(redXl()), "0|5");
+    EXPECT_EQ(monthValue(), "26");
+}
+
 TEST_P(CurrentStockTest, UntouchedFiguresKeepTheirExactValues)
 {
     buy(4, 6.333, blue, xl);

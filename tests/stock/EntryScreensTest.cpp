@@ -337,9 +337,11 @@ TEST_P(EntryScreensTest, ProductWithoutStylesAndAnOrdinarySale)
     type(&screen, "edtCount", "3");
     EXPECT_EQ(text(&screen, "edtTotal"), "7.5");
     EXPECT_EQ(text(&screen, "edtProfit"), "2.5");
+    // Never stocked: the user is asked first; booked anyway, it leaves a negative
+    // quantity at cost 0, the whole income as profit and no account.
+    m_seam->answers << true;
     confirm(&screen);
-    EXPECT_EQ(m_seam->messages, QStringList({"info:保存成功！"}));
-    // Never stocked: a negative quantity at cost 0, the whole income as profit, no account.
+    EXPECT_EQ(m_seam->messages, QStringList({"question:库存不足：当前库存 0，确认继续吗？", "info:保存成功！"}));
     EXPECT_EQ(rows("select PdtStyleString, PdtCount, PdtPrice from PdtCount"), QStringList({"|-3|0"}));
     EXPECT_EQ(rows("select ClientId, PdtProfit, ShouldIncome from PdtDecRecord"), QStringList({"-1|7.5|0"}));
     EXPECT_EQ(scalar("select count(*) from ShouldIncomeAmount"), "0");

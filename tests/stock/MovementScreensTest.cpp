@@ -28,17 +28,6 @@ const QString kExportEmpty = "warning:转出数量和成本不能为空!";
 class MovementScreensTest : public StockScreenTest
 {
 protected:
-    // Shows the screen and chooses the node and, for T恤, 红 and XL.
-    void open(StockMovementFrm &screen, const QString &code = "P0101")
-    {
-        screen.show();
-        if (code == "P")
-            screen.TreePanel()->SelectNode(screen.TreePanel()->Tree().RootNode());
-        else
-            screen.TreePanel()->SelectNode(find(screen.TreePanel()->Tree().RootNode(), code));
-        if (code == "P0101")
-            w<QComboBox>(&screen, "cmbStyle1")->setCurrentIndex(1);
-    }
     // Stock of T恤 红 XL bought at `price`.
     void stock(double count, double price) { buy(count, price, red, xl); }
     QString written()

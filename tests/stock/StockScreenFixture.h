@@ -5,7 +5,10 @@
 #include "LoginInfo.h"
 #include "PdtStockDao.h"
 #include "PdtStyleDao.h"
+#include "ProductEntryFrm.h"
+#include "TPdtTreeFrm.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +70,16 @@ protected:
             e->insert(typed);
     }
     static void confirm(QWidget *screen) { w<QPushButton>(screen, "btnConfirm")->click(); }
+
+    // Shows an entry screen and chooses the node ("P" for the root) and, for T恤, 红 and XL.
+    static void open(ProductEntryFrm &screen, const QString &code = "P0101")
+    {
+        screen.show();
+        const ProductTreeNode *root = screen.TreePanel()->Tree().RootNode();
+        screen.TreePanel()->SelectNode(code == "P" ? root : find(root, code));
+        if (code == "P0101")
+            w<QComboBox>(&screen, "cmbStyle1")->setCurrentIndex(1);
+    }
 
     // The style string of T恤 in colour `c` and size `s`.
     QString style(int c, int s) const { return QString("%1:%2,%3:%4").arg(colour.Id).arg(c).arg(size.Id).arg(s); }
