@@ -114,6 +114,8 @@ TEST_F(GridLayoutsTest, EntryPanelAndBottomControlWithoutTree)
     EXPECT_EQ(window->size(), QSize(412, 274));
     EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 410, 62));
     expectToolbarColour(toolbar);
+    // Widened by the user, the toolbar follows.
+    window->show();
     window->resize(600, 274);
     EXPECT_EQ(toolbar->width(), 598);
 }
