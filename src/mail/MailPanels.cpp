@@ -17,12 +17,4 @@ QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry,
     return label;
 }
 
-QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 } // namespace MailPanels

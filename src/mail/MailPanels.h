@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PanelPieces.h"
+
 #include <QRect>
 #include <QString>
 
@@ -13,6 +15,6 @@ namespace MailPanels {
 QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry,
                    const QString &objectName);
 // A right-aligned field label.
-QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry);
+using PanelPieces::FieldLabel;
 
 } // namespace MailPanels

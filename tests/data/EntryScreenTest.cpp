@@ -3,7 +3,7 @@
 #include "DbError.h"
 #include "EntryScreenFrm.h"
 #include "LoginInfo.h"
-#include "MessageSeam.h"
+#include "RecordingSeamScope.h"
 #include "TestDatabase.h"
 
 #include <QAbstractButton>
@@ -77,9 +77,6 @@ protected:
     {
         LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
         m_db = std::make_unique<TestDatabase>(GetParam());
-        auto seam = std::make_unique<RecordingMessageSeam>();
-        m_seam = seam.get();
-        m_previousSeam = MessageSeam::Install(std::move(seam));
         QSqlQuery q = BaseDao().Select("select Id from SysUser order by Id");
         ASSERT_TRUE(q.next());
         login.UserId = q.value(0).toInt();
@@ -89,15 +86,12 @@ protected:
     void TearDown() override
     {
         CommonInfo::Destroy();
-        if (m_previousSeam)
-            MessageSeam::Install(std::move(m_previousSeam));
         m_db.reset();
     }
     static void confirm(QWidget *screen) { screen->findChild<QPushButton *>("btnConfirm")->click(); }
 
     std::unique_ptr<TestDatabase> m_db;
-    RecordingMessageSeam *m_seam = nullptr;
-    std::unique_ptr<MessageSeam> m_previousSeam;
+    RecordingSeamScope m_seam;
     LoginInfo login;
 };
 

@@ -322,7 +322,7 @@ TEST_P(CurrentStockTest, AStyleStringPartThatIsNoNumberPresetsNoValue)
     dialog.reject();
 }
 
-TEST_P(CurrentStockTest, EmptyQuantityOrCostIsRefused)
+TEST_P(CurrentStockTest, EmptyNegativeOrHugeFiguresAreRefused)
 {
     TPdtCountFrm screen;
     screen.show();
@@ -338,33 +338,6 @@ TEST_P(CurrentStockTest, EmptyQuantityOrCostIsRefused)
         {"8", "", "warning:成本不能为空!"},
         {"8", ".", "warning:成本不能为空!"},
         {"", "", "warning:库存数量不能为空!"},
-    };
-    for (const auto &c : cases) {
-        ASSERT_TRUE(dialog.Prepare(screen.Grid()));
-        dialog.show();
-        type(&dialog, "edtCount", c.count);
-        type(&dialog, "edtCost", c.cost);
-        m_seam->messages.clear();
-        confirm(&dialog);
-        EXPECT_EQ(m_seam->messages, QStringList({c.message})) << c.count.toStdString() << "/" << c.cost.toStdString();
-        EXPECT_TRUE(dialog.isVisible());
-        dialog.reject();
-    }
-    EXPECT_EQ(rowId(redXl()), id);
-    EXPECT_EQ(monthValue(), "66");
-}
-
-TEST_P(CurrentStockTest, NegativeOrHugeFiguresAreRefused)
-{
-    TPdtCountFrm screen;
-    screen.show();
-    pick(screen, redXl());
-    TPdtCountEditFrm &dialog = *screen.EditDialog();
-    const QString id = rowId(redXl());
-    const struct
-    {
-        QString count, cost, message;
-    } cases[] = {
         {"-1", "5", "warning:库存数量不能小于0!"},
         {"8", "-5", "warning:当前成本不能小于0!"},
         {"1000000000", "5", "warning:库存数量数值过大,请检查输入!"},
