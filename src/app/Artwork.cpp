@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "ShippedTexts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -56,12 +58,12 @@ QPixmap LoginPicture()
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 190, 300, 40), Qt::AlignCenter, QStringLiteral("Lumora"));
+    p.drawText(QRectF(0, 190, 300, 40), Qt::AlignCenter, ShippedTexts::ProductName());
     f.setPointSize(12);
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(220, 232, 250));
-    p.drawText(QRectF(0, 232, 300, 30), Qt::AlignCenter, QStringLiteral("网店进销存与财务管理"));
+    p.drawText(QRectF(0, 232, 300, 30), Qt::AlignCenter, ShippedTexts::ProductLine());
     return pm;
 }
 

@@ -1,13 +1,11 @@
 #include "ExitBackup.h"
 
-#include "BaseDao.h"
+#include "BackupDao.h"
 #include "DbError.h"
-#include "SqlDialect.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 namespace ExitBackup {
 
@@ -24,8 +22,8 @@ QString PreviousFileName()
 QString Write(QSqlDatabase db, const QString &folder)
 {
     try {
-        BaseDao dao(db);
-        if (!dao.Dialect().isSQLite())
+        BackupDao dao(db);
+        if (!dao.IsCopiedHere())
             return QString();
         QDir dir(folder);
         if (!dir.exists() && !QDir().mkpath(folder))
@@ -35,13 +33,7 @@ QString Write(QSqlDatabase db, const QString &folder)
         const QString previous = dir.filePath(PreviousFileName());
         // Books opened from a backup copy: rotating the copies would replace
         // the very file in use (and strand its journal).
-        QString live;
-        {
-            QSqlQuery files = dao.Select(QStringLiteral("pragma database_list"));
-            while (files.next())
-                if (files.value(1).toString() == QLatin1String("main"))
-                    live = QFileInfo(files.value(2).toString()).canonicalFilePath();
-        }
+        const QString live = dao.LiveFile();
         for (const QString &copy : {target, previous}) {
             if (!live.isEmpty() && QFileInfo(copy).canonicalFilePath() == live)
                 return QStringLiteral("当前使用的数据库就是备份文件 %1,为了不覆盖它,本次没有备份。"
@@ -49,7 +41,7 @@ QString Write(QSqlDatabase db, const QString &folder)
                     .arg(QDir::toNativeSeparators(copy));
         }
         QFile::remove(temp);
-        dao.ExecSql(QStringLiteral("VACUUM INTO ") + SqlText::Quote(temp));
+        dao.CopyInto(temp);
         if (QFile::exists(target)) {
             QFile::remove(previous);
             if (!QFile::rename(target, previous)) {

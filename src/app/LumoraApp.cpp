@@ -43,7 +43,7 @@ void setUpLook(QApplication &app)
         }
     }
     app.setWindowIcon(Artwork::AppIcon());
-    app.setApplicationDisplayName(ShippedTexts::Text(ShippedTexts::Id::ProductTitle));
+    app.setApplicationDisplayName(ShippedTexts::ProductTitle());
 }
 // Help, version and database creation print and exit: they need no display,
 // so a headless server can create the shared database. Read from the

@@ -1,5 +1,7 @@
 #include "MainArtwork.h"
 
+#include "ShippedTexts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,12 +145,12 @@ QPixmap Banner(int width)
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(98, 14, 420, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Lumora"));
+    p.drawText(QRectF(98, 14, 420, 40), Qt::AlignLeft | Qt::AlignVCenter, ShippedTexts::ProductName());
     f.setPixelSize(17);
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(214, 228, 250));
-    p.drawText(QRectF(100, 52, 420, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("网店进销存与财务管理系统"));
+    p.drawText(QRectF(100, 52, 420, 30), Qt::AlignLeft | Qt::AlignVCenter, ShippedTexts::ProductLine());
     p.setPen(QPen(kAccent, 3));
     p.drawLine(QPointF(100, 86), QPointF(200, 86));
     return pm;

@@ -5,11 +5,10 @@
 namespace ShippedTexts {
 
 namespace {
-// In the order of Id: product title, main window label, about text, the
-// three login status texts (checking, failed, entering) and the two login
-// refusals (no such user, wrong password), the version text.
+// In the order of Id: main window label, about text, the three login status
+// texts (checking, failed, entering) and the two login refusals (no such
+// user, wrong password), the version text.
 const QString stored[] = {
-    QStringLiteral("200142138140172378288192378343231152159158291152303330253358316294189197185141302205132291161193"),
     QStringLiteral("372164326260239304166346300267244377239355187250262176362359221371261203318200241335230247160375261171352231320165131274"),
     QStringLiteral("200142138140172378288192378343231152159158291152303330253358316294189197308144276363373261133381226294201306164251372240148284311337267374169130370162321228145249164146169143140359287275234297274232138332242161189352165235329274284169167326271359269196375275243281"),
     QStringLiteral("258259214357150140376146175248284165330343213378213364381141214298224299"),
@@ -20,6 +19,21 @@ const QString stored[] = {
     QStringLiteral("203223218188296143144336350235227370267367211182"),
 };
 } // namespace
+
+QString ProductName()
+{
+    return QStringLiteral("Lumora");
+}
+
+QString ProductLine()
+{
+    return QStringLiteral("网店进销存与财务管理系统");
+}
+
+QString ProductTitle()
+{
+    return ProductName() + QLatin1Char(' ') + ProductLine();
+}
 
 QString Stored(Id id)
 {

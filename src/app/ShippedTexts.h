@@ -6,8 +6,13 @@
 // before showing them.
 namespace ShippedTexts {
 
+// The product's one name, and the title it carries in every caption, title
+// and picture: "Lumora" and "Lumora 网店进销存与财务管理系统".
+QString ProductName();
+QString ProductLine();   // what follows the name in the title
+QString ProductTitle();
+
 enum class Id {
-    ProductTitle,
     MainLabel,
     AboutText,
     LoginChecking,

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "HelpContent.h"
+#include "ShippedTexts.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -29,7 +30,8 @@ THelpFrm::THelpFrm(QWidget *parent) : QDialog(parent)
     auto *logo = new QLabel(header);
     logo->setPixmap(Artwork::AppIcon().pixmap(44, 44));
     logo->setGeometry(14, 10, 44, 44);
-    auto *caption = new QLabel(QStringLiteral("Corvane网店综合管理系统帮助"), header);
+    auto *caption = new QLabel(ShippedTexts::ProductTitle() + QStringLiteral("帮助"), header);
+    caption->setObjectName(QStringLiteral("lblHelpCaption"));
     QFont f = caption->font();
     f.setPixelSize(20);
     f.setBold(true);

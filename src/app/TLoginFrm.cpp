@@ -36,7 +36,7 @@ TLoginFrm::TLoginFrm(QWidget *parent) : QDialog(parent)
     const int picW = m_picture->width();
     const int picH = m_picture->height();
 
-    auto *title = new QLabel(QStringLiteral("VellumarV2"), this);
+    auto *title = new QLabel(ShippedTexts::ProductName(), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSize(20);

@@ -35,7 +35,7 @@ int key(int module, int function)
 TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainFrm"));
-    setWindowTitle(QStringLiteral("CorvaneVellumarV20"));
+    setWindowTitle(ShippedTexts::ProductTitle());
     m_runModal = [](QDialog *dialog) { dialog->exec(); };
 
     auto *central = new QWidget(this);

@@ -2,6 +2,7 @@
 
 #include "DbTransaction.h"
 #include "StyleBindings.h"
+#include "StyleTexts.h"
 
 #include <QStringList>
 
@@ -32,6 +33,14 @@ const char *const kSaveStyleName =
 const char *const kSaveStyleNameIfMissing =
     "insert into PdtStyleStringMap(PdtStyleString, PdtStyleStringName) values(%1, %2)"
     " on conflict (PdtStyleString) do nothing";
+// A part is matched whole: with a comma added at both ends of the style
+// string, "%,3:%" finds group 3 and "%,3:12,%" its value 12, never group 13
+// or value 120.
+const char *const kNamesHolding =
+    "select PdtStyleString, PdtStyleStringName from PdtStyleStringMap"
+    " where (',' || PdtStyleString || ',') like %1";
+const char *const kGroupOfValue = "select StyleId from AllStyle where Id = %1";
+const char *const kAllValues = "select Id, ItemName from AllStyle";
 const char *const kStyleName =
     "select PdtStyleStringName from PdtStyleStringMap where PdtStyleString = %1";
 
@@ -108,8 +117,11 @@ int PdtStyleDao::AddGroup(const QString &name)
 
 void PdtStyleDao::RenameGroup(int id, const QString &name)
 {
+    DbTransaction tx(m_db);
     UpdateByKeyId(QStringLiteral("StyleDefine"), {QStringLiteral("StyleCode"), QStringLiteral("StyleName")},
                   {QString(), name}, QStringLiteral("Id"), id);
+    rebuildStyleNames(QStringLiteral(",%1:").arg(id));
+    tx.Commit();
 }
 
 int PdtStyleDao::GroupIdByName(const QString &name)
@@ -141,7 +153,49 @@ int PdtStyleDao::AddValue(int groupId, const QString &name)
 
 void PdtStyleDao::RenameValue(int id, const QString &name)
 {
+    DbTransaction tx(m_db);
     UpdateByKeyId(QStringLiteral("AllStyle"), {QStringLiteral("ItemName")}, {name}, QStringLiteral("Id"), id);
+    QSqlQuery group = Select(sql(kGroupOfValue).arg(id));
+    if (group.next())
+        rebuildStyleNames(QStringLiteral(",%1:%2,").arg(group.value(0).toInt()).arg(id));
+    tx.Commit();
+}
+
+void PdtStyleDao::rebuildStyleNames(const QString &heldPart)
+{
+    QList<QPair<QString, QString>> held;
+    QSqlQuery q = Select(sql(kNamesHolding).arg(SqlText::Quote(QLatin1Char('%') + heldPart + QLatin1Char('%'))));
+    while (q.next())
+        held.append({q.value(0).toString(), q.value(1).toString()});
+    if (held.isEmpty())
+        return;
+
+    QHash<int, QString> valueNames;
+    QSqlQuery values = Select(sql(kAllValues));
+    while (values.next())
+        valueNames.insert(values.value(0).toInt(), values.value(1).toString());
+
+    for (const auto &[styleString, storedName] : held) {
+        const std::optional<QList<StyleTexts::StylePart>> parts = StyleTexts::StyleParts(styleString);
+        if (!parts)
+            continue;
+        // The same selection a movement screen books under this style string.
+        StyleSelection selection;
+        bool known = true;
+        for (const StyleTexts::StylePart &part : *parts) {
+            StyleChoice choice;
+            choice.Group.Id = part.GroupId;
+            if (part.ValueId != -1) {
+                known = known && valueNames.contains(part.ValueId);
+                choice.Value = StyleAttrInfo{part.ValueId, valueNames.value(part.ValueId)};
+            }
+            selection << choice;
+        }
+        // A value deleted since (never the case for a stocked one) leaves no name to rebuild from.
+        const QString name = StyleTexts::StyleStringName(selection);
+        if (known && name != storedName)
+            SaveStyleName(styleString, name);
+    }
 }
 
 bool PdtStyleDao::ValueExists(int groupId, const QString &name)

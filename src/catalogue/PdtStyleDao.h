@@ -29,6 +29,8 @@ public:
 
     // Returns the new group's Id.
     int AddGroup(const QString &name);
+    // Renames the group and, in the same transaction, rebuilds the display
+    // name of every stored style string holding the group.
     void RenameGroup(int id, const QString &name);
     // The Id of the first group with exactly that name, or -1.
     int GroupIdByName(const QString &name);
@@ -39,6 +41,9 @@ public:
 
     // Returns the new value's Id.
     int AddValue(int groupId, const QString &name);
+    // Renames the value and, in the same transaction, rebuilds the display
+    // name of every stored style string holding the value, so stock and
+    // movement lists show the new name at once.
     void RenameValue(int id, const QString &name);
     bool ValueExists(int groupId, const QString &name);
     bool ValueInUse(int id);
@@ -62,5 +67,7 @@ public:
     QString StyleName(const QString &styleString);
 
 private:
+    // Rebuilds the stored display names whose "," + style string + "," holds `heldPart`.
+    void rebuildStyleNames(const QString &heldPart);
     void insertBindings(const QList<QPair<QString, StyleInfo>> &bindings);
 };

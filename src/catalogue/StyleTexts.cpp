@@ -49,4 +49,26 @@ bool AllChosen(const StyleSelection &selection)
     return true;
 }
 
+std::optional<QList<StylePart>> StyleParts(const QString &styleString)
+{
+    QList<StylePart> parts;
+    if (styleString.isEmpty())
+        return parts;
+    for (const QString &part : styleString.split(QLatin1Char(','))) {
+        const QStringList pair = part.split(QLatin1Char(':'));
+        if (pair.size() != 2)
+            return std::nullopt;
+        bool groupOk = false;
+        StylePart p;
+        p.GroupId = pair[0].toInt(&groupOk);
+        bool valueOk = pair[1] == QLatin1String("%");
+        if (!valueOk)
+            p.ValueId = pair[1].toInt(&valueOk);
+        if (!groupOk || !valueOk)
+            return std::nullopt;
+        parts << p;
+    }
+    return parts;
+}
+
 } // namespace StyleTexts

@@ -2,7 +2,9 @@
 
 #include "StyleChoice.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 // The texts built from a selection of style values. A product without bound
 // groups has an empty selection and every text is empty.
@@ -27,5 +29,18 @@ QString StyleSuffix(const StyleSelection &selection);
 
 // True when every bound group has a chosen value (entry screens save only then).
 bool AllChosen(const StyleSelection &selection);
+
+// One part of a stored style string: the group's Id and the value's Id, or
+// -1 for a group without a value ("%").
+struct StylePart
+{
+    int GroupId = -1;
+    int ValueId = -1;
+    bool operator==(const StylePart &) const = default;
+};
+
+// The parts of a stored style string in order; an empty list for the empty
+// string; nothing when a part is not "groupId:valueId" or "groupId:%".
+std::optional<QList<StylePart>> StyleParts(const QString &styleString);
 
 } // namespace StyleTexts

@@ -130,7 +130,7 @@ const QString &TPdtEditFrm::ForbiddenNameCharacters()
 QString TPdtEditFrm::ForbiddenNameMessage()
 {
     return QStringLiteral("抱歉,商品名称中不能包含/:*?") + QLatin1Char('"')
-        + QStringLiteral("<>|这些字符,否则建立商品图片目录时候将于Windows文件系统冲突 !");
+        + QStringLiteral("<>|这些字符,因为商品图片目录以商品名称命名!");
 }
 
 void TPdtEditFrm::layoutForKind(bool isProduct)

@@ -108,12 +108,19 @@ TStyleEditFrm::~TStyleEditFrm() = default;
 
 void TStyleEditFrm::showEvent(QShowEvent *event)
 {
-    // Restoring a minimised window shows it again; only opening it starts afresh.
+    // Restoring a minimised window shows it again; only opening it starts
+    // afresh: the new-name fields empty, the name fields showing the names of
+    // the selected group and value as they are stored now.
     if (!event->spontaneous()) {
         m_newGroup->clear();
-        m_groupName->clear();
         m_newValue->clear();
-        m_valueName->clear();
+        GuardAction(this, [this] {
+            const int group = selectedGroupId();
+            const int valueRow = m_values->currentRow();
+            fillGroups(m_groups->currentRow());
+            fillValues(selectedGroupId() == group ? valueRow : 0);
+            showSelectedNames();
+        });
     }
     QDialog::showEvent(event);
 }
@@ -175,6 +182,13 @@ void TStyleEditFrm::onValueChosen()
     m_valueName->setText(value ? value->text() : QString());
 }
 
+void TStyleEditFrm::showSelectedNames()
+{
+    const QListWidgetItem *group = m_groups->currentItem();
+    m_groupName->setText(group ? group->text() : QString());
+    onValueChosen();
+}
+
 void TStyleEditFrm::addGroup()
 {
     const QString name = m_newGroup->text().trimmed();
@@ -205,6 +219,7 @@ void TStyleEditFrm::renameGroup()
     }
     m_dao->RenameGroup(selectedGroupId(), name);
     refillGroupsKeepingRow();
+    showSelectedNames();
 }
 
 void TStyleEditFrm::refillGroupsKeepingRow()
@@ -267,6 +282,7 @@ void TStyleEditFrm::renameValue()
     }
     m_dao->RenameValue(selectedValueId(), name);
     refillValuesKeepingRow();
+    showSelectedNames();
 }
 
 void TStyleEditFrm::refillValuesKeepingRow()

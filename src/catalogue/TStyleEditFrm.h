@@ -29,6 +29,8 @@ private:
     void refillValuesKeepingRow();
     void onGroupChosen();
     void onValueChosen();
+    // Puts the names of the selected group and value into their name fields.
+    void showSelectedNames();
     int selectedGroupId() const;
     int selectedValueId() const;
     void addGroup();

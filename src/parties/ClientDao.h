@@ -1,17 +1,18 @@
 #pragma once
 
-#include "BaseDao.h"
 #include "ClientInfo.h"
+#include "PartyDao.h"
 
 #include <QList>
 #include <QStringList>
 
 // The client register. Every operation throws DbError when the database
 // rejects it. Lists come in Id order.
-class ClientDao : public BaseDao
+class ClientDao : public PartyDao
 {
 public:
-    using BaseDao::BaseDao;
+    ClientDao();
+    explicit ClientDao(const QSqlDatabase &db);
 
     // Every client with only Id and ClientName filled.
     QList<ClientInfo> GetClientList();

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "BaseDao.h"
 #include "SupplierInfo.h"
+#include "PartyDao.h"
 
 #include <QList>
 #include <QStringList>
 
 // The supplier register. Every operation throws DbError when the database
 // rejects it. Lists come in Id order.
-class SupplierDao : public BaseDao
+class SupplierDao : public PartyDao
 {
 public:
-    using BaseDao::BaseDao;
+    SupplierDao();
+    explicit SupplierDao(const QSqlDatabase &db);
 
     // Every supplier with only Id and SupplierName filled.
     QList<SupplierInfo> GetSupplierList();

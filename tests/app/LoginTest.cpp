@@ -169,7 +169,7 @@ TEST_F(LoginTest, ADatabaseErrorIsShownAndTheWindowStays)
 
 TEST(ShippedTextsTest, EveryTextIsStoredEncipheredAndReadable)
 {
-    for (Id id : {Id::ProductTitle, Id::MainLabel, Id::AboutText, Id::LoginChecking, Id::LoginFailedStatus,
+    for (Id id : {Id::MainLabel, Id::AboutText, Id::LoginChecking, Id::LoginFailedStatus,
                   Id::LoginBuilding, Id::LoginNoSuchUser, Id::LoginWrongPassword, Id::VersionText}) {
         const QString stored = ShippedTexts::Stored(id);
         EXPECT_EQ(stored.size() % 24, 0);

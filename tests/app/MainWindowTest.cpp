@@ -17,7 +17,10 @@
 #include "TFrmContainer.h"
 #include "TAboutFrm.h"
 #include "THelpFrm.h"
+#include "TLoginFrm.h"
 #include "TMainFrm.h"
+#include "ShippedTexts.h"
+#include <QLabel>
 #include "HelpContent.h"
 #include <QTreeWidget>
 #include "SysDao.h"
@@ -145,12 +148,18 @@ TEST_F(MainWindowTest, PurchaseFlagOpensTheMailSettingsAndNothingElseOfTheSettin
 {
     grant({6});
     auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
     for (int j = 0; j < ModuleTable::At(9).functions.size(); ++j) {
+        m_opened.clear();
         m_seam->messages.clear();
         main->OpenModuleFunction(9, j);
-        const QString expected = j == 3 ? QStringLiteral("info:“邮件发送设置”将在后续版本中提供。")
-                                        : QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
-        EXPECT_EQ(m_seam->messages, QStringList({expected})) << j;
+        if (j == 3) {
+            EXPECT_EQ(m_opened, QStringList({"TMailSettingFrm"}));
+            EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('|').toStdString();
+        } else {
+            EXPECT_TRUE(m_opened.isEmpty()) << j;
+            EXPECT_EQ(m_seam->messages, QStringList({"warning:您所在的用户组没有权限访问该模块!"})) << j;
+        }
     }
 }
 
@@ -187,7 +196,7 @@ TEST_F(MainWindowTest, TheRememberedModuleIsShownWithItsButtons)
     EXPECT_EQ(main->StatusPanelText(3),
               QStringLiteral("当前日期: %1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
     EXPECT_TRUE(main->StatusPanelText(0).startsWith(QStringLiteral("版本信息: ")));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("CorvaneVellumarV20"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Lumora 网店进销存与财务管理系统"));
 }
 
 TEST_F(MainWindowTest, AnUnknownRememberedModuleShowsTheFirst)
@@ -390,6 +399,55 @@ TEST_F(MainWindowTest, HelpAndAboutOpenWithoutAPermission)
 } // namespace
 
 namespace {
+
+// The login, main, help and about windows name the product one way, and no
+// text the program shows speaks of another platform.
+TEST_F(MainWindowTest, OneProductNameInEveryCaptionAndNoOtherPlatform)
+{
+    const QString name = QStringLiteral("Lumora");
+    const QString title = QStringLiteral("Lumora 网店进销存与财务管理系统");
+    EXPECT_EQ(ShippedTexts::ProductTitle(), title);
+    auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
+    main->OpenModuleFunction(10, 0);
+    main->OpenModuleFunction(10, 1);
+    TLoginFrm login;
+    auto *help = main->findChild<THelpFrm *>();
+    auto *about = main->findChild<TAboutFrm *>();
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(about, nullptr);
+    about->show();
+
+    const auto label = [](QWidget *window, const char *objectName) {
+        auto *l = window->findChild<QLabel *>(QString::fromLatin1(objectName));
+        EXPECT_NE(l, nullptr) << objectName;
+        return l ? l->text() : QString();
+    };
+    const struct
+    {
+        const char *where;
+        QString shown, expected;
+    } cases[] = {
+        {"main window caption", main->windowTitle(), title},
+        {"login title", label(&login, "lblTitle"), name},
+        {"help header", label(help, "lblHelpCaption"), title + QStringLiteral("帮助")},
+        {"about text", label(about, "lblAbout").section(QLatin1Char('\n'), 0, 0), title},
+        {"version", about->VersionText().section(QLatin1Char(' '), 0, 0), name},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.shown, c.expected) << c.where;
+
+    QStringList shown{ShippedTexts::ProductTitle()};
+    for (ShippedTexts::Id id :
+         {ShippedTexts::Id::MainLabel, ShippedTexts::Id::AboutText, ShippedTexts::Id::LoginChecking,
+          ShippedTexts::Id::LoginFailedStatus, ShippedTexts::Id::LoginBuilding, ShippedTexts::Id::LoginNoSuchUser,
+          ShippedTexts::Id::LoginWrongPassword, ShippedTexts::Id::VersionText})
+        shown << ShippedTexts::Text(id);
+    for (const HelpContent::Topic &topic : HelpContent::Topics())
+        shown << topic.caption << topic.text;
+    for (const QString &text : shown)
+        EXPECT_FALSE(text.contains(QStringLiteral("windows"), Qt::CaseInsensitive)) << text.toStdString();
+}
 
 TEST_F(MainWindowTest, EveryBuiltFunctionOpensItsWindow)
 {

@@ -376,7 +376,7 @@ TEST_P(CatalogueWindowsTest, NodeDialogChecksInOrderAndChangesNothingBefore)
     } refusals[] = {
         {"  ", "P0199", "warning:商品名称不能为空!"},
         {"0", "P0199", "warning:商品名称不能为空!"},
-        {"a:b", "", "warning:" + TPdtEditFrm::ForbiddenNameMessage()},
+        {"a:b", "", "warning:抱歉,商品名称中不能包含/:*?\"<>|这些字符,因为商品图片目录以商品名称命名!"},
         {"好", " ", "warning:商品编码不能为空!"},
         {"好", "0", "warning:商品编码不能为空!"},
         {"好", "P", "warning:此商品编码已经存在,请输入不同的商品编码!"},   // the root's
@@ -450,7 +450,7 @@ TEST_P(CatalogueWindowsTest, NameKeysThatCannotBeFolderNamesAreRefused)
     const QStringList messages = takeMessages();
     EXPECT_EQ(messages.size(), 9);
     for (const QString &m : messages)
-        EXPECT_EQ(m, "warning:抱歉,商品名称中不能包含/:*?\"<>|这些字符,否则建立商品图片目录时候将于Windows文件系统冲突 !");
+        EXPECT_EQ(m, "warning:" + TPdtEditFrm::ForbiddenNameMessage());
 }
 
 TEST_P(CatalogueWindowsTest, NodeDialogBindsStyleGroupsOnlyForProducts)
@@ -668,10 +668,65 @@ TEST_P(CatalogueWindowsTest, StyleScreenKeepsNamesUnique)
     EXPECT_EQ(valueName->text(), "红色");
     SaveScreenshot(&screen, "style-edit");
 
+    // Opened again, the new-name fields start empty and the name fields show
+    // the selected group and value.
+    newGroup->setText("x");
+    newValue->setText("y");
     screen.hide();
     screen.show();
-    for (QLineEdit *field : {newGroup, groupName, newValue, valueName})
-        EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(newGroup->text(), "");
+    EXPECT_EQ(newValue->text(), "");
+    EXPECT_EQ(groupName->text(), "尺码");
+    EXPECT_EQ(valueName->text(), "红色");
+}
+
+TEST_P(CatalogueWindowsTest, StyleScreenReopenedShowsTheNamesOfItsSelection)
+{
+    PdtStyleDao dao;
+    const int colour = dao.AddGroup("颜色");
+    dao.AddValue(colour, "红色");
+    const int blue = dao.AddValue(colour, "蓝色");
+    dao.AddGroup("尺码");
+    dao.SaveStyleName(QStringLiteral("%1:%2").arg(colour).arg(blue), "蓝色");
+    TStyleEditFrm screen;
+    auto *groups = child<QListWidget>(&screen, "lstGroups");
+    auto *values = child<QListWidget>(&screen, "lstValues");
+    auto *groupName = child<QLineEdit>(&screen, "edtGroupName");
+    auto *valueName = child<QLineEdit>(&screen, "edtValueName");
+    auto agree = [&](const char *step) {
+        ASSERT_NE(groups->currentItem(), nullptr) << step;
+        EXPECT_EQ(groupName->text(), groups->currentItem()->text()) << step;
+        EXPECT_EQ(valueName->text(), values->currentItem() ? values->currentItem()->text() : QString()) << step;
+    };
+
+    screen.show();
+    agree("first shown");
+    values->setCurrentRow(1);
+    valueName->setText(" 深蓝 ");
+    click(&screen, "btnRenameValue");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(values->currentItem()->text(), "深蓝");
+    EXPECT_EQ(valueName->text(), "深蓝");
+    EXPECT_EQ(dao.StyleName(QStringLiteral("%1:%2").arg(colour).arg(blue)), "深蓝");
+    groupName->setText(" 色彩 ");
+    click(&screen, "btnRenameGroup");
+    EXPECT_EQ(groupName->text(), "色彩");
+    agree("after the renames");
+
+    screen.hide();
+    screen.show();
+    EXPECT_EQ(groups->currentRow(), 0);
+    EXPECT_EQ(values->currentRow(), 1);
+    agree("opened again");
+    SaveScreenshot(&screen, "style-edit-reopened");
+
+    // An edited name field that was never saved shows the stored name again.
+    groups->setCurrentRow(1);
+    groupName->setText("未保存");
+    screen.hide();
+    screen.show();
+    EXPECT_EQ(groupName->text(), "尺码");
+    agree("unsaved edit");
 }
 
 TEST_P(CatalogueWindowsTest, StyleScreenDeletesOnlyWhatIsUnused)

@@ -7,10 +7,12 @@
 #include "TPdtCountFrm.h"
 #include "TPdtTreeFrm.h"
 #include "TQryFrm.h"
+#include "TStyleEditFrm.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -208,6 +210,35 @@ TEST_P(CurrentStockTest, AdjustingEightToTenKeepsTheRowUnderANewIdAndMovesTheMon
     EXPECT_EQ(monthValue(), "76");
     // The list was read again.
     EXPECT_TRUE(listed(screen).contains(QString("P0101|%1|10|5|50").arg(redXl())));
+}
+
+TEST_P(CurrentStockTest, ARenamedStyleValueShowsInTheStockAndTheRecordsAtOnce)
+{
+    PdtStockDao().SaveStockChange("P0101", redXl(), "红 XL", 1, 5.0, QDate::currentDate(), login.UserId, "", {},
+                                  {});
+    TPdtCountFrm stock;
+    stock.show();
+    EXPECT_EQ(stock.Grid()->Model()->DisplayText(0, 2), "红 XL");
+
+    TStyleEditFrm styles;
+    styles.show();
+    w<QListWidget>(&styles, "lstGroups")->setCurrentRow(0); // 颜色
+    w<QListWidget>(&styles, "lstValues")->setCurrentRow(0); // 红
+    type(&styles, "edtValueName", "大红");
+    w<QAbstractButton>(&styles, "btnRenameValue")->click();
+    EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
+    styles.hide();
+
+    // No movement of the item since, yet the list and the records show the new name.
+    refresh(stock);
+    const ResultGridModel *model = stock.Grid()->Model();
+    QStringList shownStyles;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shownStyles << model->DisplayText(row, 2);
+    EXPECT_EQ(shownStyles, QStringList({"大红 XL", "蓝 M", ""}));
+    QSqlQuery imports = BaseDao().Select(PdtStockDao().ImportQuery(QDate::currentDate(), QDate::currentDate()));
+    ASSERT_TRUE(imports.next());
+    EXPECT_EQ(imports.value("PdtStyleStringName").toString(), "大红 XL");
 }
 
 TEST_P(CurrentStockTest, AStyleChangeMovesTheRowOnlyOntoAnUnusedStyle)

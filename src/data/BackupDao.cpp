@@ -1,0 +1,30 @@
+#include "BackupDao.h"
+
+#include "SqlDialect.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kDatabaseList = QStringLiteral("pragma database_list");
+const QString kCopyInto = QStringLiteral("VACUUM INTO %1");
+} // namespace
+
+bool BackupDao::IsCopiedHere() const
+{
+    return Dialect().isSQLite();
+}
+
+QString BackupDao::LiveFile()
+{
+    QString live;
+    QSqlQuery files = Select(kDatabaseList);
+    while (files.next())
+        if (files.value(1).toString() == QLatin1String("main"))
+            live = QFileInfo(files.value(2).toString()).canonicalFilePath();
+    return live;
+}
+
+void BackupDao::CopyInto(const QString &file)
+{
+    ExecSql(kCopyInto.arg(SqlText::Quote(file)));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "BaseDao.h"
+
+#include <QString>
+
+// What the exit backup asks of the embedded database. Every operation throws
+// DbError when the database rejects it.
+class BackupDao : public BaseDao
+{
+public:
+    using BaseDao::BaseDao;
+
+    // True for the embedded (SQLite) database, the only one copied here; a
+    // database on a server is backed up by its server.
+    bool IsCopiedHere() const;
+    // The canonical path of the file the books live in, or an empty text
+    // when there is none (a database in memory).
+    QString LiveFile();
+    // Writes a consistent copy of the whole database into `file`, which must
+    // not exist yet. Safe while the database runs in WAL mode.
+    void CopyInto(const QString &file);
+};
