@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
@@ -134,6 +135,10 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &di
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setSidebarUrls(sidebar());
+    // Room for the side bar's folder names next to the file list.
+    dialog.resize(760, 480);
+    if (auto *split = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({170, 570});
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
