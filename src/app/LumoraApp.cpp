@@ -6,6 +6,7 @@
 #include "DbConnector.h"
 #include "DbError.h"
 #include "LumoraIni.h"
+#include "MessageSeam.h"
 #include "ShippedTexts.h"
 #include "TextCipher.h"
 
@@ -14,11 +15,9 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QTranslator>
 #include <cstdio>
 
 namespace LumoraApp {
@@ -27,10 +26,7 @@ namespace {
 void setUpLook(QApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
+    InstallQtChineseTranslations();
     // Simplified Chinese glyphs, never the Japanese forms of the same code points.
     const QStringList families = QFontDatabase::families();
     for (const QString &family : {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),

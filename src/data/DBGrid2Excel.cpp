@@ -1,6 +1,7 @@
 #include "DBGrid2Excel.h"
 
 #include "MessageSeam.h"
+#include "NumberFormat.h"
 #include "ResultGrid.h"
 
 #include <QDir>
@@ -50,6 +51,56 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// How a cell's number is shown, as the grid column shows it: ".##" columns
+// show at most two decimals without trailing zeros and nothing for zero (a
+// whole value gets "0;-0;", a value with cents "0.##", so no value ends in a
+// bare decimal point); "0.00" columns always two decimals.
+enum class Style { Plain, FigureWhole, FigureCents, Statement, Count };
+
+const char *numberFormat(Style style)
+{
+    switch (style) {
+    case Style::FigureWhole:
+        return "0;-0;";
+    case Style::FigureCents:
+        return "0.##";
+    case Style::Statement:
+        return "0.00";
+    default:
+        return nullptr;
+    }
+}
+
+// The cell formats of one workbook: the grid's font, a number format per
+// style, and the sum-row fill for cells of sum rows.
+class CellFormats
+{
+public:
+    CellFormats(lxw_workbook *book, const QByteArray &fontName, double fontSize)
+    {
+        for (int s = 0; s < int(Style::Count); ++s) {
+            for (int sum = 0; sum < 2; ++sum) {
+                lxw_format *format = workbook_add_format(book);
+                format_set_font_name(format, fontName.constData());
+                format_set_font_size(format, fontSize);
+                if (const char *code = numberFormat(Style(s)))
+                    format_set_num_format(format, code);
+                if (sum) {
+                    const QColor colour = SumRowColour();
+                    format_set_pattern(format, LXW_PATTERN_SOLID);
+                    format_set_bg_color(format, lxw_color_t(colour.rgb() & 0xFFFFFF));
+                    format_set_font_color(format, LXW_COLOR_BLACK);
+                }
+                m_formats[s][sum] = format;
+            }
+        }
+    }
+    lxw_format *Get(Style style, bool sumRow) const { return m_formats[int(style)][sumRow ? 1 : 0]; }
+
+private:
+    lxw_format *m_formats[int(Style::Count)][2] = {};
+};
+
 lxw_error writeNumber(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, double d,
                       lxw_format *format)
 {
@@ -58,29 +109,46 @@ lxw_error writeNumber(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, double
     return worksheet_write_number(sheet, row, col, d == 0.0 ? 0.0 : d, format);
 }
 
-lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &v,
-                    bool numericColumn, lxw_format *format)
+// The number of a value in a formatted column: numeric values, and texts
+// that read as a number (SQLite may hand a sum over as text).
+bool numberOf(const QVariant &v, double *d)
 {
-    if (v.isNull())
-        return worksheet_write_blank(sheet, row, col, format);
-    if (isNumber(v))
-        return writeNumber(sheet, row, col, v.toDouble(), format);
-    QString text = ResultGridModel::PlainText(v);
-    if (numericColumn) {
-        bool ok = false;
-        const double d = text.trimmed().toDouble(&ok);
-        if (ok)
-            return writeNumber(sheet, row, col, d, format);
+    if (isNumber(v)) {
+        *d = v.toDouble();
+        return true;
     }
+    bool ok = false;
+    *d = v.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &v,
+                    ResultGridModel::Format columnFormat, bool sumRow, const CellFormats &formats)
+{
+    lxw_format *plain = formats.Get(Style::Plain, sumRow);
+    if (v.isNull())
+        return worksheet_write_blank(sheet, row, col, plain);
+    double d = 0;
+    if (columnFormat != ResultGridModel::Format::Plain && numberOf(v, &d)) {
+        // The figure the grid shows: rounded to the cent as the screen rounds it.
+        const double shown = RoundCents(d);
+        Style style = Style::Statement;
+        if (columnFormat == ResultGridModel::Format::Figure)
+            style = shown == std::trunc(shown) ? Style::FigureWhole : Style::FigureCents;
+        return writeNumber(sheet, row, col, shown, formats.Get(style, sumRow));
+    }
+    if (isNumber(v))
+        return writeNumber(sheet, row, col, v.toDouble(), plain);
+    QString text = ResultGridModel::PlainText(v);
     if (text.isEmpty())
-        return worksheet_write_blank(sheet, row, col, format);
+        return worksheet_write_blank(sheet, row, col, plain);
     // A cell holds at most 32767 characters; longer texts are cut there.
     if (text.size() > kMaxCellText) {
         text.truncate(kMaxCellText);
         if (text.back().isHighSurrogate())
             text.chop(1);
     }
-    return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), format);
+    return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), plain);
 }
 
 lxw_format *cellFormat(lxw_workbook *book, const QByteArray &fontName, double fontSize)
@@ -170,7 +238,8 @@ bool DBGrid2Excel(ResultGrid *grid, const QString &fileName)
     lxw_format *headerFormat = cellFormat(book.get(), fontName, fontSize);
     format_set_pattern(headerFormat, LXW_PATTERN_SOLID);
     format_set_bg_color(headerFormat, kHeaderGrey);
-    lxw_format *dataFormat = cellFormat(book.get(), fontName, fontSize);
+    const CellFormats formats(book.get(), fontName, fontSize);
+    lxw_format *dataFormat = formats.Get(Style::Plain, false);
 
     const QList<GridColumn> columns = grid->VisibleColumns();
     const ResultGridModel *model = grid->Model();
@@ -215,10 +284,11 @@ bool DBGrid2Excel(ResultGrid *grid, const QString &fileName)
         }
         const lxw_row_t row = lxw_row_t(r + 1);
         error = worksheet_set_row(sheet, row, kDataHeight, nullptr);
+        const bool sumRow = model->IsSumRow(r);
         for (int i = 0; i < columns.size() && error == LXW_NO_ERROR; ++i) {
             const GridColumn &c = columns[i];
-            error = writeCell(sheet, row, lxw_col_t(i), model->RawValue(r, c.column),
-                              c.format != ResultGridModel::Format::Plain, dataFormat);
+            error = writeCell(sheet, row, lxw_col_t(i), model->RawValue(r, c.column), c.format,
+                              sumRow, formats);
         }
     }
     if (error != LXW_NO_ERROR)

@@ -10,7 +10,11 @@ class QWidget;
 // solid grey (C0C0C0) fill; each record follows on its own row from row 2
 // (height 16), sum rows included; column widths are the grid's pixel widths
 // / 7; every cell uses the grid's font name and size. Numbers are written as
-// numeric cells, texts always as text (never as formulas).
+// numeric cells, texts always as text (never as formulas). A cell of a ".##"
+// or "0.00" column holds the figure the grid shows (rounded to the cent) with
+// a number format that shows it the same way: ".##" cells at most two
+// decimals without trailing zeros and zero as an empty cell, "0.00" cells
+// two decimals. Cells of sum rows have the grid's sum-row fill, black text.
 //
 // Messages go through the message seam, parented to the grid's window:
 // without an open result "没有数据可以导出!" and nothing is written; after

@@ -9,6 +9,10 @@ class QWidget;
 // Every message box, question and file or folder dialog of the program goes
 // through the installed seam, so tests can record what a window says and
 // script the answers without ever blocking on a modal window.
+//
+// Message boxes carry a short title naming their kind: "提示" (information),
+// "警告" (warning), "错误" (error) and "确认" (a question, unless the caller
+// names what is confirmed, such as "确认删除").
 class MessageSeam
 {
 public:
@@ -17,9 +21,10 @@ public:
     virtual void Information(QWidget *parent, const QString &text) = 0;
     virtual void Warning(QWidget *parent, const QString &text) = 0;
     virtual void Error(QWidget *parent, const QString &text) = 0;
-    // True for 是. `title` defaults to the program's title.
+    // True for 是. An empty `title` gives "确认".
     virtual bool Question(QWidget *parent, const QString &text, const QString &title = QString()) = 0;
-    // Empty when cancelled.
+    // Empty when cancelled. `dir` is where the dialog opens (a folder, or a
+    // file name to propose); see DialogFolders for an empty or bare name.
     virtual QString OpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
     virtual QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -31,9 +36,39 @@ public:
     static MessageSeam &Current();
     // Installs `seam` and returns the one it replaces.
     static std::unique_ptr<MessageSeam> Install(std::unique_ptr<MessageSeam> seam);
+
+    static const QString InformationTitle; // "提示"
+    static const QString WarningTitle;     // "警告"
+    static const QString ErrorTitle;       // "错误"
+    static const QString QuestionTitle;    // "确认"
 };
 
-// The seam of the running program: standard Qt dialogs with the product title.
+// Where the file dialogs of this run open. A folder (or a file path) the
+// caller names is kept as it is; a bare file name is proposed in the start
+// folder; an empty one opens the start folder. The start folder is the
+// folder of the last file or folder chosen in a dialog during this run, else
+// the user's documents folder, else the home folder (only existing folders
+// count).
+namespace DialogFolders {
+QString Start(const QString &dir);
+// Remembers the folder of `chosen` (a folder itself when `isFolder`).
+void Remember(const QString &chosen, bool isFolder);
+// Forgets the remembered folder (the next dialog opens in documents).
+void Forget();
+} // namespace DialogFolders
+
+// Installs Qt's own zh_CN translations (Debian's qt6-translations-l10n) on the
+// application, so standard buttons and the file dialogs read Chinese. False
+// when they are not installed.
+bool InstallQtChineseTranslations();
+
+// The seam of the running program: standard Qt dialogs. Each dialog is
+// parented to the nearest shown window of `parent` (the window that asks, or
+// the window it will be shown from when it is not shown yet), else to the
+// active window, and appears centred over it; without any, centred on the
+// screen. Message boxes and questions are application-modal. File dialogs
+// are Qt's own (never the desktop's), so they read Chinese like the program,
+// and open where DialogFolders says.
 class DialogMessageSeam : public MessageSeam
 {
 public:
@@ -46,14 +81,23 @@ public:
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+
+    // The window a dialog asked for by `parent` is shown over (see above);
+    // null when no window is shown.
+    static QWidget *AnchorFor(QWidget *parent);
 };
 
-// A seam for tests: records every message as "kind:text" and answers
-// questions and dialogs from scripted queues (no answer left: 否 / cancelled).
+// A seam for tests: records every message as "kind:text" and its title in
+// `titles` (file dialogs record "open"/"save"/"folder" with the caption, and
+// the folder they would open in, per DialogFolders, in `folders`); answers
+// questions and dialogs from scripted queues (no answer left: 否 /
+// cancelled). A file answer is remembered like a chosen file.
 class RecordingMessageSeam : public MessageSeam
 {
 public:
     QStringList messages;
+    QStringList titles;
+    QStringList folders;
     QList<bool> answers;
     QStringList fileAnswers;
 
@@ -68,5 +112,6 @@ public:
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
 
 private:
-    QString nextFile(const QString &kind, const QString &caption);
+    void record(const QString &kind, const QString &text, const QString &title);
+    QString nextFile(const QString &kind, const QString &caption, const QString &dir, bool folder);
 };

@@ -157,6 +157,7 @@ void ResultGridModel::SetTitle(int column, const QString &title)
 {
     m_setup[column].title = title;
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    Q_EMIT SetupChanged();
 }
 
 QString ResultGridModel::Title(int column) const
@@ -197,6 +198,8 @@ void ResultGridModel::SetFormat(int column, Format format)
     m_setup[column].format = format;
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+    // The column's texts changed, and with them the width they need.
+    Q_EMIT SetupChanged();
 }
 
 ResultGridModel::Format ResultGridModel::ColumnFormat(int column) const
@@ -248,6 +251,12 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), m_model(new Result
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(false);
     connect(m_model, &ResultGridModel::SetupChanged, this, &ResultGrid::applySetup);
+    // The widths the cells need are measured again once the texts change.
+    const auto forget = [this] { m_contentWidths.clear(); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, forget);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, forget);
 }
 
 void ResultGrid::Open(const QString &sql)
@@ -343,11 +352,45 @@ QList<GridColumn> ResultGrid::VisibleColumns() const
 void ResultGrid::applySetup()
 {
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        setColumnHidden(c, !m_model->IsShown(c));
-        const int width = m_model->Width(c);
-        if (width >= 0)
-            setColumnWidth(c, width);
+        const bool shown = m_model->IsShown(c);
+        setColumnHidden(c, !shown);
+        if (shown)
+            setColumnWidth(c, FittedWidth(c));
     }
+}
+
+int ResultGrid::FittedWidth(int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    int width = m_model->Width(column);
+    if (width < 0)
+        width = header->defaultSectionSize();
+    // The title is never cut.
+    width = qMax(width, header->sectionSizeHint(column));
+    return qMax(width, qMin(contentWidth(column), kMaxFittedWidth));
+}
+
+int ResultGrid::contentWidth(int column) const
+{
+    const auto known = m_contentWidths.constFind(column);
+    if (known != m_contentWidths.constEnd())
+        return *known;
+    const int rows = m_model->rowCount();
+    const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+    const int screenful = qMax(kFittedRows, viewport()->height() / rowHeight + 1);
+    int widest = 0;
+    const auto measure = [&](int row) {
+        widest = qMax(widest, sizeHintForIndex(m_model->index(row, column)).width());
+    };
+    for (int r = 0; r < qMin(rows, screenful); ++r)
+        measure(r);
+    // The sum row, last by custom, holds the widest figures of its columns.
+    if (rows > screenful)
+        measure(rows - 1);
+    if (widest > 0 && showGrid())
+        widest += 1;
+    m_contentWidths.insert(column, widest);
+    return widest;
 }
 
 void SetGridColumns(ResultGrid *grid, const QStringList &titles, const QList<int> &widths,

@@ -139,14 +139,28 @@ public:
     // The shown columns left to right, with their titles and pixel widths.
     QList<GridColumn> VisibleColumns() const;
 
+    // The width a shown column gets: the screen's width (Qt's default width
+    // when the screen set none) is the least; the column is widened to show
+    // its whole title, and to show the widest cell of the first screenful of
+    // rows (at least kFittedRows rows, and the last row, where the sum row
+    // stands) up to kMaxFittedWidth pixels. Set again after every change of
+    // the set-up and after Open and Refresh.
+    int FittedWidth(int column) const;
+    static constexpr int kFittedRows = 40;
+    static constexpr int kMaxFittedWidth = 320;
+
 private:
     void applySetup();
+    int contentWidth(int column) const;
 
     ResultGridModel *m_model;
+    // Measured cell widths per column, forgotten when the texts change.
+    mutable QHash<int, int> m_contentWidths;
 };
 
 // For i from 0 to count - 1 (also bounded by both lists), column i gets the
-// title titles[i] and the width widths[i] pixels.
+// title titles[i] and the width widths[i] pixels as its least width (see
+// ResultGrid::FittedWidth).
 void SetGridColumns(ResultGrid *grid, const QStringList &titles, const QList<int> &widths,
                     int count);
 

@@ -1,6 +1,7 @@
 #include "BaseDao.h"
 #include "DBGrid2Excel.h"
 #include "MessageSeam.h"
+#include "NumberFormat.h"
 #include "ResultGrid.h"
 #include "TestDatabase.h"
 
@@ -37,7 +38,8 @@ for row in ws.iter_rows():
         colour = c.fill.fgColor.rgb if c.fill.fill_type else None
         cells[c.coordinate] = {"value": c.value, "type": c.data_type, "font": c.font.name,
                                "size": c.font.sz, "fill": c.fill.fill_type,
-                               "fillColour": colour if isinstance(colour, str) else None}
+                               "fillColour": colour if isinstance(colour, str) else None,
+                               "numberFormat": c.number_format}
 widths = {k: v.width for k, v in ws.column_dimensions.items()}
 heights = {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None}
 with zipfile.ZipFile(path) as z:
@@ -81,6 +83,7 @@ protected:
         auto seam = std::make_unique<RecordingMessageSeam>();
         m_seam = seam.get();
         m_previousSeam = MessageSeam::Install(std::move(seam));
+        DialogFolders::Forget();
         m_window = std::make_unique<QWidget>();
         m_window->setObjectName(QStringLiteral("exportHost"));
         m_grid = new ResultGrid(m_window.get());
@@ -169,9 +172,15 @@ TEST_P(ExportTest, WritesHeaderRowsWidthsHeightsAndFont)
     for (const char *name : {"A1", "B3", "C4", "E2", "A6", "D6"}) {
         EXPECT_EQ(cell(book, name)["font"].toString(), "宋体") << name;
         EXPECT_EQ(cell(book, name)["size"].toDouble(), 11) << name;
-        if (QByteArray(name) != "A1") {
-            EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
-        }
+    }
+    // Records have no fill; every cell of the sum row (row 6), empty ones
+    // included, has the grid's sum-row colour.
+    for (const char *name : {"A2", "B3", "C4", "D5", "E5"})
+        EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
+    for (const QString &letter : letters) {
+        const QJsonObject sum = cell(book, letter + "6");
+        EXPECT_EQ(sum["fill"].toString(), "solid") << letter.toStdString();
+        EXPECT_EQ(sum["fillColour"].toString(), "FFA6CAF0") << letter.toStdString();
     }
 }
 
@@ -189,11 +198,11 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
         QJsonValue value;
         const char *type;
     } expected[] = {
-        {"A2", "P04", "s"},   {"C2", 2.25, "n"},   {"D2", 2.25 * 0.1, "n"}, {"E2", "100%", "s"},
+        {"A2", "P04", "s"},   {"C2", 2.25, "n"},   {"D2", 0.23, "n"},       {"E2", "100%", "s"},
         {"A3", "P03", "s"},   {"C3", 0, "n"},      {"D3", 0, "n"},
         {"A4", "P02", "s"},   {"B4", "绿茶", "s"}, {"C4", 0.5, "n"},        {"E4", "it's", "s"},
-        {"A5", "007", "s"},   {"C5", 3, "n"},      {"D5", 3.375, "n"},      {"E5", "=1+1", "s"},
-        {"A6", "合计", "s"},  {"C6", 5.75, "n"},   {"D6", 0.225 + 6 + 3.375, "n"},
+        {"A5", "007", "s"},   {"C5", 3, "n"},      {"D5", 3.38, "n"},       {"E5", "=1+1", "s"},
+        {"A6", "合计", "s"},  {"C6", 5.75, "n"},   {"D6", 9.6, "n"},
     };
     for (const auto &e : expected) {
         const QJsonObject c = cell(book, e.cell);
@@ -203,12 +212,74 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
         else
             EXPECT_NEAR(c["value"].toDouble(), e.value.toDouble(), 1e-12) << e.cell;
     }
-    // The raw value, not the ".##" text the grid shows.
+    // The figure the grid shows, kept as a number.
     EXPECT_EQ(m_grid->Model()->DisplayText(0, 3), ".23");
     EXPECT_FALSE(book["formulas"].toBool());
     // Empty texts leave the cell empty.
     EXPECT_TRUE(cell(book, "E3")["value"].isNull());
     EXPECT_TRUE(cell(book, "B6")["value"].isNull());
+}
+
+TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
+{
+    // Name, a ".##" figure, a "0.00" statement figure, a plain number; the sum
+    // row hands its figure over as text, as SQLite may do with a sum.
+    const QString row = QStringLiteral("select '%1' as Name, %2 as Shown, %3 as Stated, "
+                                       "cast(%4 as double precision) as Raw, '%5' as IsSum, %6 as Pos");
+    const auto number = [](const char *v) { return QStringLiteral("cast(%1 as double precision)").arg(v); };
+    m_grid->Open(QStringList{row.arg("a", number("44.0 / 9"), number("44.0 / 9"), "1.23456", "0", "1"),
+                             row.arg("b", number("3"), number("3"), "2", "0", "2"),
+                             row.arg("c", number("0"), number("0"), "0", "0", "3"),
+                             row.arg("d", number("-1.005"), number("-1.005"), "-7.5", "0", "4"),
+                             row.arg("合计", "'12.345'", number("6.8833"), "0", "1", "5")}
+                     .join(" union all ") + " order by 6");
+    SetGridColumns(m_grid, {"名称", "金额", "余额", "数量"}, {70, 70, 70, 70}, 4);
+    m_grid->SetColumnFormat({1}, Format::Figure);
+    m_grid->SetColumnFormat({2}, Format::Statement);
+    m_grid->HideColumns({5});
+    const QString file = path("figures.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    const QJsonObject book = readWorkbook(file);
+    ASSERT_FALSE(book.isEmpty());
+    ASSERT_EQ(book["maxRow"].toInt(), 6);
+
+    // ".##" cells: at most two decimals, no trailing zeros, no bare point,
+    // zero shown empty as on the screen; "0.00" cells always two decimals.
+    const QString cents = "0.##", whole = "0;-0;", statement = "0.00", general = "General";
+    const struct
+    {
+        const char *cell;
+        double value;
+        QString format;
+    } expected[] = {
+        {"B2", 4.89, cents},  {"C2", 4.89, statement},  {"D2", 1.23456, general},
+        {"B3", 3, whole},     {"C3", 3, statement},     {"D3", 2, general},
+        {"B4", 0, whole},     {"C4", 0, statement},     {"D4", 0, general},
+        {"B5", -1.01, cents}, {"C5", -1.01, statement}, {"D5", -7.5, general},
+        {"B6", 12.35, cents}, {"C6", 6.88, statement},
+    };
+    for (const auto &e : expected) {
+        const QJsonObject c = cell(book, e.cell);
+        EXPECT_EQ(c["type"].toString(), "n") << e.cell;
+        EXPECT_EQ(c["value"].toDouble(), e.value) << e.cell;
+        EXPECT_EQ(c["numberFormat"].toString(), e.format) << e.cell;
+    }
+    // Each exported figure, formatted as its column is, is the text the grid shows.
+    for (int r = 0; r < 5; ++r) {
+        const QString at = QString::number(r + 2);
+        EXPECT_EQ(FormatFigure(cell(book, "B" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 1)) << r;
+        EXPECT_EQ(FormatStatement(cell(book, "C" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 2))
+            << r;
+    }
+    EXPECT_EQ(m_grid->Model()->DisplayText(0, 1), "4.89");
+
+    // The sum row has the grid's fill across all its cells, records none.
+    for (const char *name : {"A6", "B6", "C6", "D6"}) {
+        EXPECT_EQ(cell(book, name)["fill"].toString(), "solid") << name;
+        EXPECT_EQ(cell(book, name)["fillColour"].toString(), "FFA6CAF0") << name;
+    }
+    for (const char *name : {"A2", "B2", "C5", "D5"})
+        EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
 }
 
 TEST_P(ExportTest, AOneRecordResultFillsOneRow)
@@ -333,6 +404,12 @@ TEST_P(ExportTest, TheExportPictureAsksForANameAndAddsTheExtension)
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({"dot.xlsx", "report.xlsx", "报表.xlsx"}));
+    // The first dialog opens in the start folder, the next ones where the
+    // last workbook went.
+    ASSERT_EQ(m_seam->folders.size(), 4);
+    EXPECT_NE(m_seam->folders[0], m_dir.path());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(m_seam->folders[i], m_dir.path()) << i;
 }
 
 TEST_P(ExportTest, ALongResultShowsProgressAndWritesEveryRow)

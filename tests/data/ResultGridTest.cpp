@@ -288,6 +288,72 @@ TEST_P(ResultGridTest, CloseEmptiesTheGridAndRefreshThenDoesNothing)
     EXPECT_EQ(m_grid->RowCount(), 0);
 }
 
+// The screen's widths are the least: a column shows its whole title and, up
+// to a cap, its widest cell; the export follows the wider column.
+TEST_P(ResultGridTest, AColumnIsAtLeastAsWideAsItsTitleAndItsCells)
+{
+    const QString longTitle = QStringLiteral("商品编码与商品规格编码");
+    const QString remark = QStringLiteral("这是一条比较长的备注文字"); // 12 characters
+    const QString tooLong = QString(60, QChar(0x957F));                // 60 x 长
+    addStock("P04", tooLong, remark, 1, 1);
+    m_grid->Open(QStringLiteral("select a.PdtCode, b.Rem, a.PdtCount, b.Pdt_Name from PdtCount a "
+                                "left join ProductDefine b on a.PdtCode = b.PdtCode order by a.Id"));
+    SetGridColumns(m_grid.get(), {longTitle, "备注", "数量", "商品名称"}, {20, 30, 200, 40}, 4);
+    const QFontMetrics header = m_grid->horizontalHeader()->fontMetrics();
+    const QFontMetrics cells = m_grid->fontMetrics();
+
+    EXPECT_GT(m_grid->columnWidth(0), header.horizontalAdvance(longTitle));
+    EXPECT_GT(m_grid->columnWidth(1), cells.horizontalAdvance(remark));
+    EXPECT_LE(m_grid->columnWidth(1), ResultGrid::kMaxFittedWidth);
+    EXPECT_EQ(m_grid->columnWidth(2), 200); // wider than it needs: kept
+    EXPECT_EQ(m_grid->columnWidth(3), ResultGrid::kMaxFittedWidth); // capped
+    EXPECT_GT(cells.horizontalAdvance(tooLong), ResultGrid::kMaxFittedWidth);
+
+    // A figure column is measured by the text it shows, not the raw value.
+    const int countWidth = m_grid->columnWidth(2);
+    m_grid->SetColumn(2, "数量", 10);
+    const int rawWidth = m_grid->columnWidth(2);
+    m_grid->SetColumnFormat({2}, Format::Figure);
+    EXPECT_LE(m_grid->columnWidth(2), rawWidth);
+    EXPECT_LT(m_grid->columnWidth(2), countWidth);
+
+    // New rows after Refresh are measured again.
+    const QString longer = QStringLiteral("这是一条比上一条还要更长一些的备注文字");
+    addStock("P05", "茶", longer, 1, 1);
+    const int before = m_grid->columnWidth(1);
+    m_grid->Refresh();
+    EXPECT_GT(m_grid->columnWidth(1), before);
+    EXPECT_GT(m_grid->columnWidth(1), cells.horizontalAdvance(longer));
+
+    // The export writes the shown widths: pixels / 7.
+    const QList<GridColumn> shown = m_grid->VisibleColumns();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0].width, m_grid->columnWidth(0));
+    EXPECT_GT(shown[0].width, 20);
+}
+
+TEST_P(ResultGridTest, OnlyTheFirstScreenfulAndTheLastRowWidenAColumn)
+{
+    const struct
+    {
+        int longRow; // 1-based row holding the long text
+        bool widens;
+    } cases[] = {{1, true}, {ResultGrid::kFittedRows, true}, {200, false}, {300, true}};
+    const QString text = QStringLiteral("一段很长很长的单元格文字");
+    for (const auto &c : cases) {
+        m_grid->Open(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                    "where i < 300) select case when i = %1 then '%2' else 'x' end as T "
+                                    "from n order by i")
+                         .arg(c.longRow)
+                         .arg(text));
+        SetGridColumns(m_grid.get(), {"文字"}, {80}, 1);
+        if (c.widens)
+            EXPECT_GT(m_grid->columnWidth(0), m_grid->fontMetrics().horizontalAdvance(text)) << c.longRow;
+        else
+            EXPECT_EQ(m_grid->columnWidth(0), 80) << c.longRow;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ResultGridTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
 
@@ -312,7 +378,6 @@ TEST(SetGridColumns, SetsTitleAndWidthOfTheFirstCountColumns)
     for (const auto &c : cases) {
         ResultGrid grid;
         grid.Open("select PdtCode, PdtStyleString, PdtCount from PdtCount");
-        const int defaultWidth = grid.columnWidth(0);
         SetGridColumns(&grid, c.titles, c.widths, c.count);
         const QStringList fields = {"PdtCode", "PdtStyleString", "PdtCount"};
         for (int i = 0; i < 3; ++i) {
@@ -321,8 +386,11 @@ TEST(SetGridColumns, SetsTitleAndWidthOfTheFirstCountColumns)
                 EXPECT_EQ(title, c.titles[i]);
                 EXPECT_EQ(grid.columnWidth(i), c.widths[i]);
             } else {
+                // A column the screen did not size keeps Qt's width, widened
+                // to its whole title.
                 EXPECT_EQ(title, fields[i]);
-                EXPECT_EQ(grid.columnWidth(i), defaultWidth);
+                EXPECT_GE(grid.columnWidth(i), grid.horizontalHeader()->defaultSectionSize());
+                EXPECT_GT(grid.columnWidth(i), grid.horizontalHeader()->fontMetrics().horizontalAdvance(title));
             }
         }
         const QList<GridColumn> visible = grid.VisibleColumns();

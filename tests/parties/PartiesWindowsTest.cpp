@@ -93,8 +93,12 @@ protected:
     static QStringList titles(ResultGrid *grid)
     {
         QStringList out;
-        for (const GridColumn &c : grid->VisibleColumns())
-            out << c.title + ":" + QString::number(c.width);
+        // The screen's width of each column; the shown width is at least that
+        // (a column widens to its title and its cells).
+        for (const GridColumn &c : grid->VisibleColumns()) {
+            EXPECT_GE(c.width, grid->Model()->Width(c.column)) << c.title.toStdString();
+            out << c.title + ":" + QString::number(grid->Model()->Width(c.column));
+        }
         return out;
     }
     static void selectRow(ResultGrid *grid, int row) { grid->selectRow(row); }
