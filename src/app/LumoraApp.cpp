@@ -39,7 +39,8 @@ void setUpLook(QApplication &app)
         }
     }
     app.setWindowIcon(Artwork::AppIcon());
-    app.setApplicationDisplayName(ShippedTexts::ProductTitle());
+    // Every title bar ends in the short name, message boxes included ("提示 — Lumora").
+    app.setApplicationDisplayName(ShippedTexts::ProductName());
 }
 // Help, version and database creation print and exit: they need no display,
 // so a headless server can create the shared database. Read from the
