@@ -29,7 +29,7 @@ SqlValues valuesOf(const ClientInfo &c)
 QList<ClientInfo> ClientDao::GetClientList()
 {
     QList<ClientInfo> out;
-    QSqlQuery q = Select(kClientList);
+    DbRows q = Select(kClientList);
     while (q.next()) {
         ClientInfo c;
         c.Id = q.value(0).toInt();
@@ -70,7 +70,7 @@ void ClientDao::DeleteClient(int id)
 QStringList ClientDao::GetClientEmails()
 {
     QStringList out;
-    QSqlQuery q = Select(kClientEmails);
+    DbRows q = Select(kClientEmails);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -79,7 +79,7 @@ QStringList ClientDao::GetClientEmails()
 bool ClientDao::ClientCanBeDeleted(int id)
 {
     for (const QString &count : kUsedBy) {
-        QSqlQuery q = Select(count.arg(id));
+        DbRows q = Select(count.arg(id));
         if (q.next() && q.value(0).toLongLong() > 0)
             return false;
     }

@@ -30,7 +30,7 @@ SqlValues valuesOf(const SupplierInfo &s)
 QList<SupplierInfo> SupplierDao::GetSupplierList()
 {
     QList<SupplierInfo> out;
-    QSqlQuery q = Select(kSupplierList);
+    DbRows q = Select(kSupplierList);
     while (q.next()) {
         SupplierInfo s;
         s.Id = q.value(0).toInt();
@@ -71,7 +71,7 @@ void SupplierDao::DeleteSupplier(int id)
 QStringList SupplierDao::GetSupplierEmails()
 {
     QStringList out;
-    QSqlQuery q = Select(kSupplierEmails);
+    DbRows q = Select(kSupplierEmails);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -80,7 +80,7 @@ QStringList SupplierDao::GetSupplierEmails()
 bool SupplierDao::SupplierCanBeDeleted(int id)
 {
     for (const QString &count : kUsedBy) {
-        QSqlQuery q = Select(count.arg(id));
+        DbRows q = Select(count.arg(id));
         if (q.next() && q.value(0).toLongLong() > 0)
             return false;
     }

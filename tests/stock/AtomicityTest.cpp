@@ -19,7 +19,7 @@ QStringList snapshot()
     for (const char *table : {"PdtCount", "PdtCost", "PdtIncRecord", "SupplierPdtReturn", "PdtDecRecord",
                               "ClientPdtReturn", "PdtLoss", "PdtChange", "ShouldIncomeAmount", "ShouldIncomeHistory",
                               "OtherIncome", "PdtStyleStringMap", "StyleDefine", "AllStyle"}) {
-        QSqlQuery q = dao.Select(QStringLiteral("select * from %1 order by Id").arg(table));
+        DbRows q = dao.Select(QStringLiteral("select * from %1 order by Id").arg(table));
         while (q.next()) {
             QStringList cells{QString::fromLatin1(table)};
             for (int i = 0; i < q.record().count(); ++i)
