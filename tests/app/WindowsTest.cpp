@@ -114,13 +114,26 @@ TEST_F(WindowsTest, FindDatabaseCreatesANewDatabase)
     find.show();
     QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
     const QString created = AppPaths::Home() + "/新账本/books.db";
+
+    // New books are said to be separate and empty; "no" makes nothing.
     m_seam->fileAnswers << created;
+    m_seam->answers << false;
+    click(&find, "btnCreate");
+    ASSERT_EQ(m_seam->messages.size(), 2);  // the save dialog and the question
+    EXPECT_TRUE(m_seam->messages[1].startsWith("question:新建的数据库是一套独立的、空白的账本"))
+        << m_seam->messages[1].toStdString();
+    EXPECT_EQ(adopted.count(), 0);
+    EXPECT_FALSE(QFile::exists(created));
+
+    m_seam->messages.clear();
+    m_seam->fileAnswers << created;
+    m_seam->answers << true;
     click(&find, "btnCreate");
     EXPECT_EQ(adopted.count(), 1);
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(ReadIniInfo().DataPath, created);
-    ASSERT_EQ(m_seam->messages.size(), 2);  // the save dialog and the confirmation
-    EXPECT_TRUE(m_seam->messages[1].startsWith("info:已创建新的数据库"));
+    ASSERT_EQ(m_seam->messages.size(), 3);  // the save dialog, the question and the confirmation
+    EXPECT_TRUE(m_seam->messages[2].startsWith("info:已创建新的数据库"));
 }
 
 TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
