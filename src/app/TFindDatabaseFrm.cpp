@@ -57,12 +57,12 @@ void TFindDatabaseFrm::ShowProblem(const QString &location, DbConnector::OpenPro
     m_location = location;
     const Startup::Notice notice = Startup::Explain(problem, location);
     m_hint->setText(notice.message + QLatin1Char('\n') + notice.advice);
+    const bool retry = Startup::MayRetry(problem);
     m_create->setVisible(Startup::MayOfferNewBooks(problem));
-    m_retry->setVisible(Startup::MayRetry(problem));
-    // Where both would apply, trying the same books again comes first.
-    m_create->move(m_retry->isVisible() ? 246 : 124, 180);
-    if (m_retry->isVisible())
-        m_create->resize(70, 30);
+    m_retry->setVisible(retry);
+    // Where both apply, trying the same books again comes first.
+    m_retry->setGeometry(124, 180, retry && m_create->isVisibleTo(this) ? 92 : 110, 30);
+    m_create->setGeometry(retry ? 222 : 124, 180, retry ? 96 : 110, 30);
 }
 
 QString TFindDatabaseFrm::HintText() const

@@ -136,6 +136,36 @@ TEST_F(WindowsTest, FindDatabaseCreatesANewDatabase)
     EXPECT_TRUE(m_seam->messages[2].startsWith("info:已创建新的数据库"));
 }
 
+// The window names start-up's problem with its advice; new books are never
+// offered for books that are only held by another program or out of reach.
+TEST_F(WindowsTest, FindDatabaseTellsWhatIsWrongWithTheBooks)
+{
+    using P = DbConnector::OpenProblem;
+    const struct
+    {
+        P problem;
+        const char *location;
+        const char *says;
+        bool create, retry;
+        const char *shot;
+    } cases[] = {
+        {P::Busy, "/店/账本.db", "正被另一个程序使用", false, true, "find-database-busy"},
+        {P::Damaged, "/店/账本.db", "数据库备份", true, false, "find-database-damaged"},
+        {P::Unreadable, "/店/账本.db", "权限", true, true, "find-database-unreadable"},
+        {P::Foreign, "/店/表格.xlsx", "不是本系统的数据库", true, false, "find-database-foreign"},
+        {P::Unreachable, "postgresql://shop@10.0.0.9:5432/books", "没有丢失", false, true, "find-database-server"},
+    };
+    for (const auto &c : cases) {
+        TFindDatabaseFrm find;
+        find.ShowProblem(c.location, c.problem);
+        find.show();
+        EXPECT_TRUE(find.HintText().contains(QString::fromUtf8(c.says))) << find.HintText().toStdString();
+        EXPECT_EQ(find.findChild<QPushButton *>("btnCreate")->isVisible(), c.create) << c.shot;
+        EXPECT_EQ(find.findChild<QPushButton *>("btnRetry")->isVisible(), c.retry) << c.shot;
+        SaveScreenshot(&find, c.shot);
+    }
+}
+
 TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
 {
     WriteIniInfo("/old/Lumora.db", "/old/bak/");
