@@ -69,6 +69,7 @@ bool AppSession::Start()
     }
     qWarning().noquote() << "cannot open the books at" << outcome.location << ":" << outcome.error;
     m_find = std::make_unique<TFindDatabaseFrm>();
+    m_find->ShowProblem(outcome.location, outcome.problem);
     connect(m_find.get(), &TFindDatabaseFrm::DatabaseAdopted, this, &AppSession::showLogin);
     centre(m_find.get());
     m_find->show();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbConnector.h"
+
 #include <QString>
 
 // Finding and opening the books at start-up, before any window is shown.
@@ -14,7 +16,24 @@ struct Outcome
     bool created = false;   // the embedded default database was created now
     QString location;       // what was opened or tried
     QString error;          // why it could not be opened
+    DbConnector::OpenProblem problem = DbConnector::OpenProblem::Other;
 };
+
+// What the user is told about books that could not be opened: what is wrong
+// and what to do, in plain words.
+struct Notice
+{
+    QString message;
+    QString advice;
+};
+Notice Explain(DbConnector::OpenProblem problem, const QString &location);
+
+// Whether offering to create new books makes sense: never when the books are
+// only held by another program or the server does not answer, since they are
+// not lost.
+bool MayOfferNewBooks(DbConnector::OpenProblem problem);
+// Whether trying the same books again may help.
+bool MayRetry(DbConnector::OpenProblem problem);
 
 // Reads the ini file and opens the database it names. With no database named
 // and none at the default path, creates the embedded default with the schema
@@ -25,7 +44,8 @@ Outcome OpenBooks();
 
 // Opens the database chosen in the find-database window (or creates a new one
 // there when `create` is set) and adopts it as OpenBooks does; a non-empty
-// "BakDataPath" is kept. Throws DbError (nothing is adopted then).
+// "BakDataPath" is kept. Throws DbError (nothing is adopted then); a database
+// that cannot be opened throws DbConnector::DbOpenError.
 void AdoptChosenDatabase(const QString &dataPath, bool create);
 
 } // namespace Startup

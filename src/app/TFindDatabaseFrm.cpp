@@ -18,33 +18,56 @@ TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFindDatabaseFrm"));
     setWindowTitle(QStringLiteral("设置数据库路径"));
 
-    auto *label = new QLabel(
+    m_hint = new QLabel(
         QStringLiteral("无法打开您设置的或默认路径下的数据库文件,数据库文件已损坏或丢失，"
                        "请重新输入有效的数据库文件路径!"),
         this);
-    label->setObjectName(QStringLiteral("lblHint"));
-    label->setWordWrap(true);
-    label->setGeometry(20, 16, 500, 48);
+    m_hint->setObjectName(QStringLiteral("lblHint"));
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_hint->setGeometry(20, 16, 500, 112);
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("edtPath"));
     m_path->setReadOnly(true);
-    m_path->setGeometry(20, 72, 500, 28);
+    m_path->setGeometry(20, 136, 500, 28);
 
     auto *browse = TMyButton1::Create(this, QStringLiteral("浏览"), QStringLiteral("btnBrowse"),
-                                 QRect(20, 116, 92, 30));
-    auto *create = TMyButton1::Create(this, QStringLiteral("新建数据库"), QStringLiteral("btnCreate"),
-                                 QRect(124, 116, 110, 30));
+                                 QRect(20, 180, 92, 30));
+    m_create = TMyButton1::Create(this, QStringLiteral("新建数据库"), QStringLiteral("btnCreate"),
+                                  QRect(124, 180, 110, 30));
+    m_retry = TMyButton1::Create(this, QStringLiteral("重试"), QStringLiteral("btnRetry"),
+                                 QRect(124, 180, 110, 30));
+    m_retry->hide();
     auto *ok = TMyButton1::Create(this, QStringLiteral("确定"), QStringLiteral("btnOk"),
-                             QRect(324, 116, 92, 30));
+                             QRect(324, 180, 92, 30));
     auto *quit = TMyButton1::Create(this, QStringLiteral("退出"), QStringLiteral("btnQuit"),
-                               QRect(428, 116, 92, 30));
+                               QRect(428, 180, 92, 30));
     connect(browse, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onBrowse(); }); });
-    connect(create, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onCreate(); }); });
+    connect(m_create, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onCreate(); }); });
+    connect(m_retry, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onRetry(); }); });
     connect(ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(540, 164);
+    setFixedSize(540, 228);
+}
+
+void TFindDatabaseFrm::ShowProblem(const QString &location, DbConnector::OpenProblem problem)
+{
+    m_location = location;
+    const Startup::Notice notice = Startup::Explain(problem, location);
+    m_hint->setText(notice.message + QLatin1Char('\n') + notice.advice);
+    const bool retry = Startup::MayRetry(problem);
+    m_create->setVisible(Startup::MayOfferNewBooks(problem));
+    m_retry->setVisible(retry);
+    // Where both apply, trying the same books again comes first.
+    m_retry->setGeometry(124, 180, retry && m_create->isVisibleTo(this) ? 92 : 110, 30);
+    m_create->setGeometry(retry ? 222 : 124, 180, retry ? 96 : 110, 30);
+}
+
+QString TFindDatabaseFrm::HintText() const
+{
+    return m_hint->text();
 }
 
 QString TFindDatabaseFrm::PathText() const
@@ -78,9 +101,36 @@ void TFindDatabaseFrm::onConfirm()
     }
     try {
         Startup::AdoptChosenDatabase(QDir::fromNativeSeparators(path), false);
+    } catch (const DbConnector::DbOpenError &e) {
+        using P = DbConnector::OpenProblem;
+        const P problem = e.Problem();
+        if (problem == P::Foreign || problem == P::Missing || problem == P::Other) {
+            MessageSeam::Current().Warning(
+                this, QStringLiteral("无法打开") + path + QStringLiteral("路径上数据库文件无效! 请重新选择!"));
+        } else {
+            const Startup::Notice notice = Startup::Explain(problem, QDir::fromNativeSeparators(path));
+            MessageSeam::Current().Warning(this, notice.message + QLatin1Char('\n') + notice.advice);
+        }
+        return;
     } catch (const DbError &) {
         MessageSeam::Current().Warning(
             this, QStringLiteral("无法打开") + path + QStringLiteral("路径上数据库文件无效! 请重新选择!"));
+        return;
+    }
+    hide();
+    Q_EMIT DatabaseAdopted();
+}
+
+void TFindDatabaseFrm::onRetry()
+{
+    if (m_location.isEmpty())
+        return;
+    try {
+        Startup::AdoptChosenDatabase(m_location, false);
+    } catch (const DbConnector::DbOpenError &e) {
+        ShowProblem(m_location, e.Problem());
+        const Startup::Notice notice = Startup::Explain(e.Problem(), m_location);
+        MessageSeam::Current().Warning(this, notice.message + QLatin1Char('\n') + notice.advice);
         return;
     }
     hide();
@@ -93,6 +143,15 @@ void TFindDatabaseFrm::onCreate()
         this, QStringLiteral("新建数据库文件"), AppPaths::Home() + QStringLiteral("/Data/Lumora.db"),
         QStringLiteral("数据库文件 (*.db)"));
     if (file.isEmpty())
+        return;
+    // New books are not the old ones found again: say so before making them.
+    if (!MessageSeam::Current().Question(
+            this,
+            QStringLiteral("新建的数据库是一套独立的、空白的账本:原来账本中的商品、库存、"
+                           "客户、供应商和所有记录都不会出现在其中,原来的账本也不会被修改。\n"
+                           "确定要新建数据库 %1 吗?")
+                .arg(QDir::toNativeSeparators(file)),
+            QStringLiteral("新建数据库")))
         return;
     try {
         Startup::AdoptChosenDatabase(file, true);

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "DbConnector.h"
+
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "设置数据库路径": shown instead of the login window when the books cannot
-// be opened. The user picks an existing database file, or creates a new empty
-// one; on success the choice is written to the ini file and DatabaseAdopted
-// is emitted.
+// be opened. It says what is wrong with the books and what to do; the user
+// picks an existing database file, tries the same books again (when they
+// were only busy or out of reach), or creates new, separate, empty books
+// after confirming. On success the choice is written to the ini file and
+// DatabaseAdopted is emitted.
 class TFindDatabaseFrm : public QDialog
 {
     Q_OBJECT
@@ -16,6 +21,13 @@ public:
     explicit TFindDatabaseFrm(QWidget *parent = nullptr);
 
     QString PathText() const;
+
+    // Tells why the books at `location` could not be opened (start-up's
+    // finding): the hint names the problem and its advice, "新建数据库" is
+    // offered only when the books may really be lost, "重试" only when
+    // trying again may help.
+    void ShowProblem(const QString &location, DbConnector::OpenProblem problem);
+    QString HintText() const;
 
 Q_SIGNALS:
     void DatabaseAdopted();
@@ -27,6 +39,11 @@ private:
     void onBrowse();
     void onConfirm();
     void onCreate();
+    void onRetry();
 
+    QLabel *m_hint = nullptr;
     QLineEdit *m_path = nullptr;
+    QPushButton *m_create = nullptr;
+    QPushButton *m_retry = nullptr;
+    QString m_location;
 };

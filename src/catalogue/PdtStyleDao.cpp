@@ -51,7 +51,7 @@ QString sql(const char *text)
     return QString::fromLatin1(text);
 }
 
-StyleInfo readGroup(const QSqlQuery &q, int first)
+StyleInfo readGroup(const DbRows &q, int first)
 {
     StyleInfo s;
     s.StyleCode = q.value(first).toString();
@@ -60,7 +60,7 @@ StyleInfo readGroup(const QSqlQuery &q, int first)
     return s;
 }
 
-bool hasRow(QSqlQuery q)
+bool hasRow(DbRows q)
 {
     return q.next();
 }
@@ -73,7 +73,7 @@ bool isStoredStyleString(const QString &styleString)
 
 QList<StyleInfo> PdtStyleDao::StylesOfProduct(const QString &code)
 {
-    QSqlQuery q = Select(code == QLatin1String("0") ? sql(kAllGroups)
+    DbRows q = Select(code == QLatin1String("0") ? sql(kAllGroups)
                                                     : sql(kGroupsOfProduct).arg(SqlText::Quote(code)));
     QList<StyleInfo> list;
     while (q.next())
@@ -90,7 +90,7 @@ QHash<QString, QList<StyleInfo>> PdtStyleDao::AllBindings(qsizetype expectedProd
 
 void PdtStyleDao::ForEachBinding(const std::function<void(const QString &code, int groupId)> &take)
 {
-    QSqlQuery q = Select(sql(kAllBindings));
+    DbRows q = Select(sql(kAllBindings));
     while (q.next()) {
         const QVariant groupId = q.value(1);
         take(q.value(0).toString(), groupId.metaType().id() == QMetaType::Int ? groupId.value<int>()
@@ -100,7 +100,7 @@ void PdtStyleDao::ForEachBinding(const std::function<void(const QString &code, i
 
 QList<StyleAttrInfo> PdtStyleDao::ValuesOfStyle(int groupId)
 {
-    QSqlQuery q = Select(sql(kValuesOfGroup).arg(groupId));
+    DbRows q = Select(sql(kValuesOfGroup).arg(groupId));
     QList<StyleAttrInfo> list;
     while (q.next())
         list << StyleAttrInfo{q.value(0).toInt(), q.value(1).toString()};
@@ -126,7 +126,7 @@ void PdtStyleDao::RenameGroup(int id, const QString &name)
 
 int PdtStyleDao::GroupIdByName(const QString &name)
 {
-    QSqlQuery q = Select(sql(kGroupIdByName).arg(SqlText::Quote(name)));
+    DbRows q = Select(sql(kGroupIdByName).arg(SqlText::Quote(name)));
     return q.next() ? q.value(0).toInt() : -1;
 }
 
@@ -155,7 +155,7 @@ void PdtStyleDao::RenameValue(int id, const QString &name)
 {
     DbTransaction tx(m_db);
     UpdateByKeyId(QStringLiteral("AllStyle"), {QStringLiteral("ItemName")}, {name}, QStringLiteral("Id"), id);
-    QSqlQuery group = Select(sql(kGroupOfValue).arg(id));
+    DbRows group = Select(sql(kGroupOfValue).arg(id));
     if (group.next())
         rebuildStyleNames(QStringLiteral(",%1:%2,").arg(group.value(0).toInt()).arg(id));
     tx.Commit();
@@ -164,14 +164,14 @@ void PdtStyleDao::RenameValue(int id, const QString &name)
 void PdtStyleDao::rebuildStyleNames(const QString &heldPart)
 {
     QList<QPair<QString, QString>> held;
-    QSqlQuery q = Select(sql(kNamesHolding).arg(SqlText::Quote(QLatin1Char('%') + heldPart + QLatin1Char('%'))));
+    DbRows q = Select(sql(kNamesHolding).arg(SqlText::Quote(QLatin1Char('%') + heldPart + QLatin1Char('%'))));
     while (q.next())
         held.append({q.value(0).toString(), q.value(1).toString()});
     if (held.isEmpty())
         return;
 
     QHash<int, QString> valueNames;
-    QSqlQuery values = Select(sql(kAllValues));
+    DbRows values = Select(sql(kAllValues));
     while (values.next())
         valueNames.insert(values.value(0).toInt(), values.value(1).toString());
 
@@ -264,6 +264,6 @@ void PdtStyleDao::SaveStyleNameIfMissing(const QString &styleString, const QStri
 
 QString PdtStyleDao::StyleName(const QString &styleString)
 {
-    QSqlQuery q = Select(sql(kStyleName).arg(SqlText::Quote(styleString)));
+    DbRows q = Select(sql(kStyleName).arg(SqlText::Quote(styleString)));
     return q.next() ? q.value(0).toString() : QString();
 }

@@ -61,7 +61,7 @@ QList<PdtDefineInfo> ProductDefineDao::AllNodes()
 
 void ProductDefineDao::ForEachNode(const std::function<void(PdtDefineInfo &row)> &take)
 {
-    QSqlQuery q = Select(sql(kAllNodes));
+    DbRows q = Select(sql(kAllNodes));
     PdtDefineInfo n;
     // Values that repeat from row to row (the parent of siblings, the full
     // name equal to the name, WebId, WebUrl, an empty remark) share one

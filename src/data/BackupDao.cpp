@@ -17,7 +17,7 @@ bool BackupDao::IsCopiedHere() const
 QString BackupDao::LiveFile()
 {
     QString live;
-    QSqlQuery files = Select(kDatabaseList);
+    DbRows files = Select(kDatabaseList);
     while (files.next())
         if (files.value(1).toString() == QLatin1String("main"))
             live = QFileInfo(files.value(2).toString()).canonicalFilePath();

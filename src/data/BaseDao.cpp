@@ -63,9 +63,9 @@ void BaseDao::ExecSql(const QString &sql)
     run(sql, true);
 }
 
-QSqlQuery BaseDao::Select(const QString &sql)
+DbRows BaseDao::Select(const QString &sql)
 {
-    return run(sql, true);
+    return DbRows(run(sql, true), sql);
 }
 
 QString BaseDao::InsertRowSql(const QString &table, const QStringList &fields,
@@ -117,7 +117,7 @@ qint64 BaseDao::InsertRowReturningId(const QString &table, const QStringList &fi
 {
     QString sql = InsertRowSql(table, fields, values);
     sql.chop(1); // the closing ';'
-    QSqlQuery q = Select(sql + QStringLiteral(" RETURNING Id;"));
+    DbRows q = Select(sql + QStringLiteral(" RETURNING Id;"));
     if (!q.next())
         throw DbError(QStringLiteral("插入后没有返回新记录的编号"), sql);
     return q.value(0).toLongLong();

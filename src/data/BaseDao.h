@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbRows.h"
 #include "SqlValue.h"
 
 #include <QSqlDatabase>
@@ -26,9 +27,9 @@ public:
     const SqlDialect &Dialect() const;
 
     void ExecSql(const QString &sql);
-    // Runs a statement that returns rows; the query is positioned before the
-    // first row and is forward-only.
-    QSqlQuery Select(const QString &sql);
+    // Runs a statement that returns rows, positioned before the first row.
+    // Walking them throws DbError when the database fails part-way (DbRows).
+    DbRows Select(const QString &sql);
 
     void InsertRow(const QString &table, const QStringList &fields, const SqlValues &values);
     // Inserts and returns the new row's Id.

@@ -23,10 +23,16 @@ QString sqliteUri(const QString &path, const char *mode)
         + QStringLiteral("?mode=") + QLatin1String(mode);
 }
 
+int &busyTimeout()
+{
+    static int ms = 10000;
+    return ms;
+}
+
 QSqlDatabase addSqlite(const QString &path, const char *mode, const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout()));
     db.setDatabaseName(sqliteUri(path, mode));
     return db;
 }
@@ -46,61 +52,194 @@ QSqlDatabase addPostgres(const DbLocation &loc, const QString &password, const Q
     return db;
 }
 
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DbError(q.lastError().text(), sql);
-}
-
-[[noreturn]] void fail(const QString &name, const QString &message)
+[[noreturn]] void fail(const QString &name, const QString &message,
+                       OpenProblem problem = OpenProblem::Other)
 {
     ReleaseConnection(name);
-    throw DbError(message);
+    throw DbOpenError(problem, message);
 }
 
-void openOrFail(QSqlDatabase &db, const QString &name)
+void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
 {
-    if (!db.open()) {
-        const QString message = db.lastError().text();
-        db = QSqlDatabase();
-        fail(name, message);
-    }
+    if (db.open())
+        return;
+    const QSqlError error = db.lastError();
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    db = QSqlDatabase();
+    if (sqlite)
+        fail(name, QStringLiteral("无法打开 %1: %2").arg(shown, error.text()), OpenProblem::Unreadable);
+    // The server's own words; a database that is not there is the only
+    // answer that means the books are not on this server.
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (detail.contains(QLatin1String("does not exist")))
+        fail(name, QStringLiteral("服务器上没有数据库 %1: %2").arg(shown, detail), OpenProblem::Missing);
+    fail(name, QStringLiteral("无法连接数据库服务器 %1: %2").arg(shown, detail), OpenProblem::Unreachable);
 }
 
-void configureSession(QSqlDatabase &db)
+// The statements that set up every session on the books.
+QStringList sessionSettings(const QSqlDatabase &db)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
         // WAL with full sync: a saved entry survives a crash or power loss.
-        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
-    } else {
-        exec(db, QStringLiteral("SET DateStyle = 'ISO, YMD'"));
-        exec(db, QStringLiteral("SET standard_conforming_strings = on"));
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
+    return {QStringLiteral("SET DateStyle = 'ISO, YMD'"), QStringLiteral("SET standard_conforming_strings = on")};
+}
+
+// What an SQLite result code (primary or extended) says about the file.
+OpenProblem sqliteProblem(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return OpenProblem::Other;
+    switch (code) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return OpenProblem::Busy;
+    case 10: // SQLITE_IOERR
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB (the header was recognised before)
+        return OpenProblem::Damaged;
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+        return OpenProblem::Unreadable;
+    default:
+        return OpenProblem::Other;
+    }
+}
+
+QString sqliteDetail(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+quint32 bigEndian(const QByteArray &bytes, int offset, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | quint8(bytes[offset + i]);
+    return v;
+}
+
+// Looks at the file itself before SQLite does: whether it can be read at
+// all, whether it is an SQLite file, and whether it is as long as its header
+// says (a copy cut short looks whole to SQLite until the missing pages are
+// read). Throws DbOpenError.
+void checkFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        throw DbOpenError(OpenProblem::Missing, QStringLiteral("数据库文件不存在: %1").arg(shown));
+    if (!info.isFile())
+        throw DbOpenError(OpenProblem::Unreadable, QStringLiteral("%1 不是一个普通文件").arg(shown));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbOpenError(OpenProblem::Unreadable,
+                          QStringLiteral("无法读取 %1: %2").arg(shown, file.errorString()));
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    if (size == 0)
+        throw DbOpenError(OpenProblem::Damaged, QStringLiteral("%1 是一个空文件").arg(shown));
+    static const QByteArray magic("SQLite format 3", 16); // with its closing NUL
+    if (!header.startsWith(magic) && !magic.startsWith(header))
+        throw DbOpenError(OpenProblem::Foreign, QStringLiteral("%1 不是本系统的数据库").arg(shown));
+    if (header.size() < 100)
+        throw DbOpenError(OpenProblem::Damaged,
+                          QStringLiteral("%1 不完整: 只有 %2 字节").arg(shown).arg(size));
+    quint32 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = bigEndian(header, 28, 4);
+    // The page count is valid when it was written by the same change as the
+    // change counter (every SQLite since 3.7.0).
+    const bool countValid = bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
+    if (countValid && pages > 0 && qint64(pages) * pageSize > size)
+        throw DbOpenError(OpenProblem::Damaged,
+                          QStringLiteral("%1 不完整: 应有 %2 字节,只有 %3 字节")
+                              .arg(shown)
+                              .arg(qint64(pages) * pageSize)
+                              .arg(size));
 }
 
 QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const QString &shown)
 {
-    const int version = Schema::VersionOf(db);
-    if (version == 0) {
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const auto refuse = [&](const QSqlError &error) {
+        const QString detail = sqlite ? sqliteDetail(error) : error.text();
+        const OpenProblem problem = sqlite ? sqliteProblem(error) : OpenProblem::Other;
         db = QSqlDatabase();
-        fail(name, QStringLiteral("%1 不是本系统的数据库").arg(shown));
+        switch (problem) {
+        case OpenProblem::Busy:
+            fail(name, QStringLiteral("%1 正被另一个程序使用: %2").arg(shown, detail), problem);
+        case OpenProblem::Damaged:
+            fail(name, QStringLiteral("%1 已损坏: %2").arg(shown, detail), problem);
+        case OpenProblem::Unreadable:
+            fail(name, QStringLiteral("无法读写 %1: %2").arg(shown, detail), problem);
+        default:
+            fail(name, QStringLiteral("无法打开 %1: %2").arg(shown, detail), problem);
+        }
+    };
+    {
+        // Reads the whole schema: a broken page there, a lock held by another
+        // program or a file SQLite cannot read shows itself here.
+        QSqlQuery probe(db);
+        probe.setForwardOnly(true);
+        const QString sql = sqlite ? QStringLiteral("select count(*) from sqlite_master")
+                                   : QStringLiteral("select count(*) from information_schema.tables");
+        if (!probe.exec(sql) || !probe.next())
+            refuse(probe.lastError());
     }
-    if (version > Schema::CurrentVersion) {
-        db = QSqlDatabase();
-        fail(name, QStringLiteral("%1 由较新版本的程序创建,请升级本程序").arg(shown));
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const bool read = q.exec(QStringLiteral("select Version from SchemaVersion order by Id desc"));
+        if (!read) {
+            const QSqlError error = q.lastError();
+            // A missing table is the only sign of a foreign database; any
+            // other failure is told as what it is.
+            const OpenProblem problem = sqlite ? sqliteProblem(error) : OpenProblem::Other;
+            if (problem != OpenProblem::Other)
+                refuse(error);
+        }
+        const bool hasRow = read && q.next();
+        if (read && !hasRow && q.lastError().isValid())
+            refuse(q.lastError());
+        const int version = hasRow ? q.value(0).toInt() : 0;
+        q.finish();
+        if (version == 0) {
+            q = QSqlQuery();
+            db = QSqlDatabase();
+            fail(name, QStringLiteral("%1 不是本系统的数据库").arg(shown), OpenProblem::Foreign);
+        }
+        if (version > Schema::CurrentVersion) {
+            q = QSqlQuery();
+            db = QSqlDatabase();
+            fail(name, QStringLiteral("%1 由较新版本的程序创建,请升级本程序").arg(shown), OpenProblem::Newer);
+        }
     }
-    try {
-        configureSession(db);
-    } catch (const DbError &e) {
-        db = QSqlDatabase();
-        fail(name, e.Message());
+    for (const QString &sql : sessionSettings(db)) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            refuse(q.lastError());
     }
     return db;
 }
 
 } // namespace
+
+void SetBusyTimeout(int milliseconds)
+{
+    busyTimeout() = milliseconds;
+}
+
+int BusyTimeout()
+{
+    return busyTimeout();
+}
 
 QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
                           const QString &connectionName)
@@ -108,16 +247,12 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
     ReleaseConnection(connectionName);
     if (location.isServer()) {
         QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
-        openOrFail(db, connectionName);
+        openOrFail(db, connectionName, location.ToString());
         return verifyAndConfigure(db, connectionName, location.ToString());
     }
-    const QFileInfo info(location.path);
-    if (location.path.isEmpty() || !info.exists())
-        throw DbError(QStringLiteral("数据库文件不存在: %1").arg(QDir::toNativeSeparators(location.path)));
-    if (!info.isFile() || !info.isReadable())
-        throw DbError(QStringLiteral("无法读取数据库文件: %1").arg(QDir::toNativeSeparators(location.path)));
+    checkFile(location.path);
     QSqlDatabase db = addSqlite(location.path, "rw", connectionName);
-    openOrFail(db, connectionName);
+    openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
     return verifyAndConfigure(db, connectionName, QDir::toNativeSeparators(location.path));
 }
 
@@ -127,7 +262,7 @@ QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
     ReleaseConnection(connectionName);
     if (location.isServer()) {
         QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
-        openOrFail(db, connectionName);
+        openOrFail(db, connectionName, location.ToString());
         if (Schema::VersionOf(db) != 0) {
             db = QSqlDatabase();
             fail(connectionName, QStringLiteral("数据库 %1 中已经有本系统的数据").arg(location.ToString()));

@@ -1,19 +1,47 @@
 #pragma once
 
+#include "DbError.h"
 #include "DbLocation.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
+namespace DbConnector {
+
+// Why the books could not be opened; start-up and the find-database window
+// give each its own message and advice.
+enum class OpenProblem {
+    Missing,     // no such file, or no such database on the server
+    Busy,        // another program holds the file locked
+    Damaged,     // the file is cut short, malformed or its header is broken
+    Unreadable,  // no permission to read (or write) it, or not a plain file
+    Foreign,     // not SQLite at all, or a database without this program's tables
+    Newer,       // made by a newer version of this program
+    Unreachable, // the database server does not answer or refuses the login
+    Other,
+};
+
+// A database that could not be opened: what kind of problem, and the
+// engine's own words (Message()).
+class DbOpenError : public DbError
+{
+public:
+    DbOpenError(OpenProblem problem, const QString &message) : DbError(message), m_problem(problem) {}
+    OpenProblem Problem() const { return m_problem; }
+
+private:
+    OpenProblem m_problem;
+};
+
 // Opens and creates the books. Path and password reach the driver as separate
 // settings, never spliced into one connection text. All functions throw
 // DbError with a message for the user; on failure no connection is left
 // registered under `connectionName`.
-namespace DbConnector {
 
 // Opens an existing database of this program. Never creates a file: a
-// missing, unreadable or foreign file (or a server database without our
-// tables) is refused.
+// missing, busy, damaged, unreadable or foreign file (or a server database
+// without our tables, or a server that does not answer) is refused with
+// DbOpenError saying which.
 QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
                           const QString &connectionName);
 
@@ -21,6 +49,11 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
 // opens it. An SQLite file must not exist yet (its folder is created); it is
 // built under a temporary name and renamed into place when complete. A
 // server database must exist and hold no tables of ours.
+// How long an SQLite statement waits for another program's lock before it
+// gives up as busy (10 seconds unless set).
+void SetBusyTimeout(int milliseconds);
+int BusyTimeout();
+
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
                        const QString &connectionName);
 

@@ -79,8 +79,11 @@ void ResultGridModel::run(const QString &sql, const QString &connectionName)
     setQuery(std::move(query));
     while (canFetchMore())
         fetchMore();
-    if (lastError().isValid()) {
-        const QString message = lastError().text();
+    // A fetch that fails ends the rows early without a word from the model;
+    // the query keeps the error, and a short list is never shown as whole.
+    const QSqlError error = lastError().isValid() ? lastError() : QSqlQueryModel::query().lastError();
+    if (error.isValid()) {
+        const QString message = error.text();
         Close();
         throw DbError(message, sql);
     }

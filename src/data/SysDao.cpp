@@ -1,5 +1,6 @@
 #include "SysDao.h"
 
+#include "DbTransaction.h"
 #include "SqlValue.h"
 #include "TextCipher.h"
 
@@ -15,7 +16,7 @@ const QString kSysUsers = QStringLiteral("select * from SysUser order by Id;");
 
 int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginInfo &info)
 {
-    QSqlQuery q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
+    DbRows q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
     if (!q.next())
         return LoginNoSuchUser;
     // A stored password that does not decipher admits nobody, not the empty one.
@@ -35,7 +36,7 @@ int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginI
 QList<SysUserInfo> SysDao::GetSysUsers()
 {
     QList<SysUserInfo> users;
-    QSqlQuery q = Select(kSysUsers);
+    DbRows q = Select(kSysUsers);
     while (q.next()) {
         SysUserInfo u;
         u.Id = q.value(QStringLiteral("Id")).toInt();
@@ -99,7 +100,7 @@ bool unset(const QString &text)
 
 QList<CodeInfo> SysDao::GetCodes(const QString &code, const QString &sql)
 {
-    QSqlQuery q = Select(sql == QLatin1String("0") ? kCodesOfList.arg(SqlText::Quote(code)) : sql);
+    DbRows q = Select(sql == QLatin1String("0") ? kCodesOfList.arg(SqlText::Quote(code)) : sql);
     QList<CodeInfo> codes;
     while (q.next()) {
         CodeInfo c;
@@ -112,15 +113,20 @@ QList<CodeInfo> SysDao::GetCodes(const QString &code, const QString &sql)
     return codes;
 }
 
-void SysDao::saveSetting(const QString &key, const QString &value)
+void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
 {
-    ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
+    // One save is one decision of the user: a new mail account must never
+    // end up beside the old server, so all keys are written or none.
+    DbTransaction tx(m_db);
+    for (const auto &[key, value] : settings)
+        ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
+    tx.Commit();
 }
 
 QHash<QString, QString> SysDao::loadSettings()
 {
     QHash<QString, QString> settings;
-    QSqlQuery q = Select(kAllSettings);
+    DbRows q = Select(kAllSettings);
     while (q.next())
         settings.insert(q.value(0).toString(), q.value(1).toString());
     return settings;
@@ -128,9 +134,11 @@ QHash<QString, QString> SysDao::loadSettings()
 
 void SysDao::SavePdtDirSettings(const PdtDirInfo &info)
 {
-    saveSetting(QStringLiteral("PdtRootDir"), info.PdtRootDir);
-    saveSetting(QStringLiteral("PdtCreateFlg"), QString::number(info.PdtCreateFlg));
-    saveSetting(QStringLiteral("PdtRootDirType"), QString::number(info.PdtRootDirType));
+    saveSettings({
+        {QStringLiteral("PdtRootDir"), info.PdtRootDir},
+        {QStringLiteral("PdtCreateFlg"), QString::number(info.PdtCreateFlg)},
+        {QStringLiteral("PdtRootDirType"), QString::number(info.PdtRootDirType)},
+    });
 }
 
 PdtDirInfo SysDao::LoadPdtDirSettings()
@@ -145,9 +153,11 @@ PdtDirInfo SysDao::LoadPdtDirSettings()
 
 void SysDao::SaveSalarySettings(const EmployeeSettingInfo &info)
 {
-    saveSetting(QStringLiteral("SalaryAddType"), QString::number(info.SalaryAddType));
-    saveSetting(QStringLiteral("SalaryAddRate"), SqlText::Number(info.SalaryAddRate));
-    saveSetting(QStringLiteral("SalaryAddAmount"), SqlText::Number(info.SalaryAddAmount));
+    saveSettings({
+        {QStringLiteral("SalaryAddType"), QString::number(info.SalaryAddType)},
+        {QStringLiteral("SalaryAddRate"), SqlText::Number(info.SalaryAddRate)},
+        {QStringLiteral("SalaryAddAmount"), SqlText::Number(info.SalaryAddAmount)},
+    });
 }
 
 void SysDao::LoadSalarySettings(EmployeeSettingInfo &info)
@@ -160,8 +170,10 @@ void SysDao::LoadSalarySettings(EmployeeSettingInfo &info)
 
 void SysDao::SaveWorkTimeSettings(const EmployeeSettingInfo &info)
 {
-    saveSetting(QStringLiteral("WorkTime"), SqlText::Time(info.WorkTime));
-    saveSetting(QStringLiteral("OffWorkTime"), SqlText::Time(info.OffWorkTime));
+    saveSettings({
+        {QStringLiteral("WorkTime"), SqlText::Time(info.WorkTime)},
+        {QStringLiteral("OffWorkTime"), SqlText::Time(info.OffWorkTime)},
+    });
 }
 
 void SysDao::LoadWorkTimeSettings(EmployeeSettingInfo &info)
@@ -173,11 +185,13 @@ void SysDao::LoadWorkTimeSettings(EmployeeSettingInfo &info)
 
 void SysDao::SaveMailSettings(const SendMailInfo &info)
 {
-    saveSetting(QStringLiteral("MailUserName"), info.MailUserName);
-    saveSetting(QStringLiteral("MailPass"), unset(info.MailPass) ? QString() : TextCipher::EncryptText(info.MailPass));
-    saveSetting(QStringLiteral("SendServerAddr"), info.SendServerAddr);
-    saveSetting(QStringLiteral("SendServerPort"), QString::number(info.SendServerPort));
-    saveSetting(QStringLiteral("MailAddr"), info.MailAddr);
+    saveSettings({
+        {QStringLiteral("MailUserName"), info.MailUserName},
+        {QStringLiteral("MailPass"), unset(info.MailPass) ? QString() : TextCipher::EncryptText(info.MailPass)},
+        {QStringLiteral("SendServerAddr"), info.SendServerAddr},
+        {QStringLiteral("SendServerPort"), QString::number(info.SendServerPort)},
+        {QStringLiteral("MailAddr"), info.MailAddr},
+    });
 }
 
 SendMailInfo SysDao::LoadMailSettings()

@@ -29,7 +29,8 @@ public:
 
     // Settings. A key whose row is missing reads as its default; a stored
     // value that does not convert reads as its default too (and is logged).
-    // Saving inserts a key whose row is missing.
+    // Saving inserts a key whose row is missing. Each save is one
+    // transaction: every key of it is stored, or (DbError) none.
     void SavePdtDirSettings(const PdtDirInfo &info);
     PdtDirInfo LoadPdtDirSettings();
     void SaveSalarySettings(const EmployeeSettingInfo &info);
@@ -43,6 +44,6 @@ public:
     SendMailInfo LoadMailSettings();
 
 private:
-    void saveSetting(const QString &key, const QString &value);
+    void saveSettings(const QList<QPair<QString, QString>> &settings);
     QHash<QString, QString> loadSettings();
 };

@@ -23,7 +23,7 @@ QString column(const PartyShape &shape, const char *suffix)
 
 void PartyDao::forEachName(const std::function<void(int id, const QString &name)> &take)
 {
-    QSqlQuery q = Select(kList.arg(table(m_shape), column(m_shape, "Name")));
+    DbRows q = Select(kList.arg(table(m_shape), column(m_shape, "Name")));
     while (q.next())
         take(q.value(0).toInt(), q.value(1).toString());
 }
@@ -60,7 +60,7 @@ void PartyDao::Delete(int id)
 QStringList PartyDao::Emails()
 {
     QStringList out;
-    QSqlQuery q = Select(kEmails.arg(table(m_shape)));
+    DbRows q = Select(kEmails.arg(table(m_shape)));
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -69,7 +69,7 @@ QStringList PartyDao::Emails()
 bool PartyDao::CanBeDeleted(int id)
 {
     for (const QString &records : m_shape.RecordTables) {
-        QSqlQuery q = Select(kRecordsOf.arg(records, column(m_shape, "Id")).arg(id));
+        DbRows q = Select(kRecordsOf.arg(records, column(m_shape, "Id")).arg(id));
         if (q.next() && q.value(0).toLongLong() > 0)
             return false;
     }

@@ -17,7 +17,7 @@ QList<PartyInfo> PartyListDao::Suppliers()
 
 QList<PartyInfo> PartyListDao::list(const QString &sql)
 {
-    QSqlQuery q = Select(sql);
+    DbRows q = Select(sql);
     QList<PartyInfo> out;
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});

@@ -56,7 +56,7 @@ double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, dou
 
 PdtStockDao::Stock PdtStockDao::ReadStock(const QString &code, const QString &style)
 {
-    QSqlQuery q = Select(kReadStock.arg(SqlText::Quote(code), SqlText::Quote(style)));
+    DbRows q = Select(kReadStock.arg(SqlText::Quote(code), SqlText::Quote(style)));
     Stock s;
     if (q.next()) {
         s.Id = q.value(0).toLongLong();
@@ -88,7 +88,7 @@ void PdtStockDao::writeStock(const Stock &before, const QString &code, const QSt
 void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool recompute)
 {
     delta = RoundCents(delta);
-    QSqlQuery current = Select(kMonthValue.arg(year).arg(month));
+    DbRows current = Select(kMonthValue.arg(year).arg(month));
     const bool exists = current.next();
     const qint64 id = exists ? current.value(0).toLongLong() : -1;
     const double old = exists ? current.value(1).toDouble() : 0;
@@ -96,7 +96,7 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
 
     QList<QPair<qint64, double>> later;
     {
-        QSqlQuery q = Select(kLaterMonths.arg(year).arg(month));
+        DbRows q = Select(kLaterMonths.arg(year).arg(month));
         while (q.next())
             later << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
     }
@@ -105,7 +105,7 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
     // back-dated movement must leave earlier and later months as they were
     // apart from its own delta.
     if (later.isEmpty() && (recompute || IsZeroCents(delta) || !exists)) {
-        QSqlQuery q = Select(kStockValue);
+        DbRows q = Select(kStockValue);
         const double total = RoundCents(q.next() ? q.value(0).toDouble() : 0);
         q.finish();
         if (exists)
@@ -119,7 +119,7 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
             UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(old + delta)}, "Id", id);
     } else {
         // A back-dated month: it starts from the latest month before it.
-        QSqlQuery q = Select(kEarlierMonth.arg(year).arg(month));
+        DbRows q = Select(kEarlierMonth.arg(year).arg(month));
         const double base = q.next() ? q.value(0).toDouble() : 0;
         q.finish();
         InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {RoundCents(base + delta), year, month});
@@ -133,7 +133,7 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
 void PdtStockDao::postAccount(int year, int month, int clientId, int supplierId, double amount, int type)
 {
     amount = RoundCents(amount);
-    QSqlQuery q = Select(kAccount.arg(clientId).arg(supplierId));
+    DbRows q = Select(kAccount.arg(clientId).arg(supplierId));
     if (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         const double balance = RoundCents(q.value(1).toDouble() + amount);
@@ -149,7 +149,7 @@ void PdtStockDao::postAccount(int year, int month, int clientId, int supplierId,
 
 void PdtStockDao::postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type)
 {
-    QSqlQuery q = Select(kHistoryMonth.arg(clientId).arg(supplierId).arg(year).arg(month));
+    DbRows q = Select(kHistoryMonth.arg(clientId).arg(supplierId).arg(year).arg(month));
     if (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         const double balance = RoundCents(q.value(1).toDouble() + delta);
@@ -159,7 +159,7 @@ void PdtStockDao::postAccountHistory(int year, int month, int clientId, int supp
         q.finish();
         // The balance at the end of this month: the latest month before it
         // plus this posting (months after it are moved on below).
-        QSqlQuery earlier = Select(kHistoryEarlier.arg(clientId).arg(supplierId).arg(year).arg(month));
+        DbRows earlier = Select(kHistoryEarlier.arg(clientId).arg(supplierId).arg(year).arg(month));
         const double base = earlier.next() ? earlier.value(0).toDouble() : 0;
         earlier.finish();
         InsertRow("ShouldIncomeHistory",
@@ -169,7 +169,7 @@ void PdtStockDao::postAccountHistory(int year, int month, int clientId, int supp
     }
     QList<QPair<qint64, double>> later;
     {
-        QSqlQuery l = Select(kHistoryLater.arg(clientId).arg(supplierId).arg(year).arg(month));
+        DbRows l = Select(kHistoryLater.arg(clientId).arg(supplierId).arg(year).arg(month));
         while (l.next())
             later << qMakePair(l.value(0).toLongLong(), l.value(1).toDouble());
     }
@@ -309,7 +309,7 @@ bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &
                               std::optional<Stock> expected)
 {
     DbTransaction tx(m_db);
-    QSqlQuery old = Select(kStockRowById.arg(rowId));
+    DbRows old = Select(kStockRowById.arg(rowId));
     if (!old.next())
         return false;
     const double oldCount = old.value(0).toDouble();

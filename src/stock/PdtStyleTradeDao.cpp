@@ -9,7 +9,7 @@ const char *const kTradeTables[] = {"PdtIncRecord", "SupplierPdtReturn", "PdtDec
 bool PdtStyleTradeDao::HasTradeRecords(const QString &code, const QString &style)
 {
     for (const char *table : kTradeTables) {
-        QSqlQuery q = Select(kRecordCount.arg(QLatin1String(table), SqlText::Quote(code), SqlText::Quote(style)));
+        DbRows q = Select(kRecordCount.arg(QLatin1String(table), SqlText::Quote(code), SqlText::Quote(style)));
         if (q.next() && q.value(0).toLongLong() > 0)
             return true;
     }

@@ -1,13 +1,13 @@
 #include "AppPaths.h"
 #include "IniFile.h"
 #include "LumoraIni.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -101,11 +101,20 @@ TEST_F(IniTest, AnUnreadableFileIsNotRewritten)
 {
     WriteIniInfo(QStringLiteral("/data/店.db"), QStringLiteral("bak"));
     const QString before = fileText();
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "an unreadable file does not stop root";
-    QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner);
-    EXPECT_THROW(IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", "3"), IniFile::WriteError);
+    // Root reads any file, so the write runs as an ordinary user who owns
+    // the folder and may write the file but not read it.
+    Unprivileged::HandOver(m_dir.path());
+    ASSERT_TRUE(QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner));
+    const QByteArray outcome = Unprivileged::Run([] {
+        try {
+            IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", "3");
+            return QByteArray("written");
+        } catch (const IniFile::WriteError &) {
+            return QByteArray("refused");
+        }
+    });
     QFile::setPermissions(AppPaths::IniPath(), QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    EXPECT_EQ(outcome, "refused");
     EXPECT_EQ(fileText(), before);
 }
 

@@ -7,13 +7,18 @@
 #include "Schema.h"
 #include "Startup.h"
 #include "TestDatabase.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +125,152 @@ TEST_F(StartupTest, ABrokenDefaultFileIsNotReplaced)
     const QString path = writeFile(QStringLiteral("Data/Lumora.db"), "garbage");
     EXPECT_FALSE(Startup::OpenBooks().opened);
     EXPECT_EQ(readFile(path), QByteArray("garbage"));
+}
+
+// Another program holding an SQLite file locked: a child process that takes
+// the exclusive lock and keeps it until it is let go.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &path)
+    {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3 *db = nullptr;
+            char ok = 'n';
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                && sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                    "create table HeldLock(X integer);", nullptr, nullptr, nullptr) == SQLITE_OK)
+                ok = 'y';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            while (::read(release[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char ok = 'n';
+        m_held = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder()
+    {
+        if (m_release >= 0)
+            ::close(m_release);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    bool Held() const { return m_held; }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+// Books held by another program, cut short, unreadable or foreign are each
+// called what they are, with their own advice; only the foreign file is "not
+// a database of this system", and new books are offered only where the old
+// ones may really be lost.
+TEST_F(StartupTest, BusyDamagedUnreadableAndForeignBooksAreToldApart)
+{
+    using P = DbConnector::OpenProblem;
+    const QString real = AppPaths::Home() + QStringLiteral("/账本.db");
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(real), QString(), "maker");
+        QSqlQuery q(db);
+        // Enough rows that the file has many pages.
+        for (int i = 0; i < 400; ++i)
+            q.exec(QStringLiteral("insert into ClientInfo(ClientName, Addr) values('客户%1', '%2')")
+                       .arg(i)
+                       .arg(QString(200, QLatin1Char('x'))));
+    }
+    ReleaseConnection("maker");
+    const QString cut = AppPaths::Home() + QStringLiteral("/半截副本.db");
+    ASSERT_TRUE(QFile::copy(real, cut));
+    const qint64 size = QFileInfo(real).size();
+    ASSERT_GT(size, 16 * 4096);
+    ASSERT_TRUE(QFile::resize(cut, size / 2));
+    const QString unreadable = AppPaths::Home() + QStringLiteral("/锁着的.db");
+    ASSERT_TRUE(QFile::copy(real, unreadable));
+    const QString foreign = writeFile(QStringLiteral("表格.xlsx"), QByteArray("PK\x03\x04 a workbook, not books", 30));
+    const QString locked = AppPaths::Home() + QStringLiteral("/别人在用.db");
+    ASSERT_TRUE(QFile::copy(real, locked));
+
+    // Unreadable for the user who runs the program (root reads everything,
+    // so the start-up runs as an ordinary user).
+    Unprivileged::HandOver(m_dir.path());
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    LockHolder holder(locked);
+    ASSERT_TRUE(holder.Held());
+    const int timeout = DbConnector::BusyTimeout();
+    DbConnector::SetBusyTimeout(200);
+
+    const struct
+    {
+        QString path;
+        P problem;
+    } cases[] = {
+        {locked, P::Busy},
+        {cut, P::Damaged},
+        {unreadable, P::Unreadable},
+        {foreign, P::Foreign},
+    };
+    const QByteArray seen = Unprivileged::Run([&] {
+        QByteArray out;
+        for (const auto &c : cases) {
+            WriteIniInfo(c.path, QString());
+            const Startup::Outcome outcome = Startup::OpenBooks();
+            const Startup::Notice notice = Startup::Explain(outcome.problem, outcome.location);
+            out += QByteArray::number(outcome.opened) + '\t' + QByteArray::number(int(outcome.problem)) + '\t'
+                + (notice.message + ' ' + notice.advice).toUtf8() + '\n';
+            DBMgr::GetInstance().Reset();
+        }
+        return out;
+    });
+    DbConnector::SetBusyTimeout(timeout);
+    QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QList<QByteArray> lines = seen.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << seen.toStdString();
+    QStringList notices;
+    for (int i = 0; i < 4; ++i) {
+        const QList<QByteArray> parts = lines[i].split('\t');
+        ASSERT_EQ(parts.size(), 3) << lines[i].toStdString();
+        EXPECT_EQ(parts[0], "0") << cases[i].path.toStdString();
+        EXPECT_EQ(parts[1].toInt(), int(cases[i].problem)) << cases[i].path.toStdString() << ": " << parts[2].toStdString();
+        const QString notice = QString::fromUtf8(parts[2]);
+        EXPECT_EQ(notice.contains(QStringLiteral("不是本系统的数据库")), cases[i].problem == P::Foreign)
+            << notice.toStdString();
+        notices << notice;
+    }
+    EXPECT_EQ(QSet<QString>(notices.begin(), notices.end()).size(), 4);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("另一个程序使用"))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[1].contains(QStringLiteral("已损坏")) && notices[1].contains(QStringLiteral("数据库备份")))
+        << notices[1].toStdString();
+    EXPECT_TRUE(notices[2].contains(QStringLiteral("权限"))) << notices[2].toStdString();
+    EXPECT_FALSE(Startup::MayOfferNewBooks(P::Busy));
+    EXPECT_FALSE(Startup::MayOfferNewBooks(P::Unreachable));
+    EXPECT_TRUE(Startup::MayOfferNewBooks(P::Foreign));
+    // Nothing was created or changed in their place.
+    EXPECT_EQ(QFileInfo(cut).size(), size / 2);
+}
+
+TEST_F(StartupTest, AnUnreachableServerIsNotTakenForLostBooks)
+{
+    WriteIniInfo(QStringLiteral("postgresql://nobody@127.0.0.1:1/books"), QString());
+    const Startup::Outcome outcome = Startup::OpenBooks();
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(outcome.problem, DbConnector::OpenProblem::Unreachable) << outcome.error.toStdString();
+    EXPECT_FALSE(Startup::MayOfferNewBooks(outcome.problem));
+    EXPECT_TRUE(Startup::Explain(outcome.problem, outcome.location).advice.contains(QStringLiteral("没有丢失")));
 }
 
 TEST_F(StartupTest, AChosenDatabaseIsAdoptedAndWrittenToTheIni)

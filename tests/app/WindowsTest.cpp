@@ -114,13 +114,56 @@ TEST_F(WindowsTest, FindDatabaseCreatesANewDatabase)
     find.show();
     QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
     const QString created = AppPaths::Home() + "/新账本/books.db";
+
+    // New books are said to be separate and empty; "no" makes nothing.
     m_seam->fileAnswers << created;
+    m_seam->answers << false;
+    click(&find, "btnCreate");
+    ASSERT_EQ(m_seam->messages.size(), 2);  // the save dialog and the question
+    EXPECT_TRUE(m_seam->messages[1].startsWith("question:新建的数据库是一套独立的、空白的账本"))
+        << m_seam->messages[1].toStdString();
+    EXPECT_EQ(adopted.count(), 0);
+    EXPECT_FALSE(QFile::exists(created));
+
+    m_seam->messages.clear();
+    m_seam->fileAnswers << created;
+    m_seam->answers << true;
     click(&find, "btnCreate");
     EXPECT_EQ(adopted.count(), 1);
     EXPECT_TRUE(QFile::exists(created));
     EXPECT_EQ(ReadIniInfo().DataPath, created);
-    ASSERT_EQ(m_seam->messages.size(), 2);  // the save dialog and the confirmation
-    EXPECT_TRUE(m_seam->messages[1].startsWith("info:已创建新的数据库"));
+    ASSERT_EQ(m_seam->messages.size(), 3);  // the save dialog, the question and the confirmation
+    EXPECT_TRUE(m_seam->messages[2].startsWith("info:已创建新的数据库"));
+}
+
+// The window names start-up's problem with its advice; new books are never
+// offered for books that are only held by another program or out of reach.
+TEST_F(WindowsTest, FindDatabaseTellsWhatIsWrongWithTheBooks)
+{
+    using P = DbConnector::OpenProblem;
+    const struct
+    {
+        P problem;
+        const char *location;
+        const char *says;
+        bool create, retry;
+        const char *shot;
+    } cases[] = {
+        {P::Busy, "/店/账本.db", "正被另一个程序使用", false, true, "find-database-busy"},
+        {P::Damaged, "/店/账本.db", "数据库备份", true, false, "find-database-damaged"},
+        {P::Unreadable, "/店/账本.db", "权限", true, true, "find-database-unreadable"},
+        {P::Foreign, "/店/表格.xlsx", "不是本系统的数据库", true, false, "find-database-foreign"},
+        {P::Unreachable, "postgresql://shop@10.0.0.9:5432/books", "没有丢失", false, true, "find-database-server"},
+    };
+    for (const auto &c : cases) {
+        TFindDatabaseFrm find;
+        find.ShowProblem(c.location, c.problem);
+        find.show();
+        EXPECT_TRUE(find.HintText().contains(QString::fromUtf8(c.says))) << find.HintText().toStdString();
+        EXPECT_EQ(find.findChild<QPushButton *>("btnCreate")->isVisible(), c.create) << c.shot;
+        EXPECT_EQ(find.findChild<QPushButton *>("btnRetry")->isVisible(), c.retry) << c.shot;
+        SaveScreenshot(&find, c.shot);
+    }
 }
 
 TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)

@@ -38,7 +38,7 @@ protected:
     QString scalar(const QString &sql)
     {
         BaseDao dao;
-        QSqlQuery q = dao.Select(sql);
+        DbRows q = dao.Select(sql);
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
     }
 
@@ -46,7 +46,7 @@ protected:
     QStringList rows(const QString &sql)
     {
         BaseDao dao;
-        QSqlQuery q = dao.Select(sql);
+        DbRows q = dao.Select(sql);
         QStringList out;
         while (q.next()) {
             QStringList cols;

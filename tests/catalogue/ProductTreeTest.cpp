@@ -423,7 +423,7 @@ void loadPerNode(const QString &code, QStringList &out, int depth, QSet<QString>
     BaseDao dao;
     PdtStyleDao styles;
     path.insert(code);
-    QSqlQuery q = dao.Select("select PdtCode, Pdt_Name, PdtCodeInt from ProductDefine where ParentCode = "
+    DbRows q = dao.Select("select PdtCode, Pdt_Name, PdtCodeInt from ProductDefine where ParentCode = "
                              + SqlText::Quote(code) + " order by PdtIndex, Id");
     QList<std::pair<QString, QString>> children;
     while (q.next())

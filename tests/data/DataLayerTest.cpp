@@ -31,7 +31,7 @@ protected:
     QString scalar(const QString &sql)
     {
         BaseDao dao;
-        QSqlQuery q = dao.Select(sql);
+        DbRows q = dao.Select(sql);
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
     }
 
@@ -45,7 +45,7 @@ protected:
     QSet<QString> codesMatching(const ProductNodeFilter &node)
     {
         BaseDao dao;
-        QSqlQuery q = dao.Select("select a.PdtCode from ProductDefine a where " + QueryClauses::ProductFilter(node));
+        DbRows q = dao.Select("select a.PdtCode from ProductDefine a where " + QueryClauses::ProductFilter(node));
         QSet<QString> codes;
         while (q.next())
             codes << q.value(0).toString();
@@ -87,7 +87,7 @@ TEST_P(DataLayerTest, NumbersAndDatesReadBackExactly)
     for (double v : values) {
         const qint64 id = dao.InsertRowReturningId("PdtCount", {"PdtCode", "PdtStyleString", "PdtCount", "PdtPrice"},
                                                    {QStringLiteral("P%1").arg(v), "", v, v});
-        QSqlQuery q = dao.Select(QStringLiteral("select PdtCount from PdtCount where Id = %1").arg(id));
+        DbRows q = dao.Select(QStringLiteral("select PdtCount from PdtCount where Id = %1").arg(id));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toDouble(), v);
     }
@@ -127,7 +127,7 @@ TEST_P(DataLayerTest, ProductFilterAppliesTheStylePattern)
     BaseDao dao;
     for (const char *style : {"1:3,2:5", "1:3,2:6", "1:4,2:5", "1:31,2:5"})
         dao.InsertRow("PdtCount", {"PdtCode", "PdtStyleString", "PdtCount"}, {"P0101", style, 1});
-    QSqlQuery q = dao.Select("select a.PdtStyleString from PdtCount a where "
+    DbRows q = dao.Select("select a.PdtStyleString from PdtCount a where "
                              + QueryClauses::ProductFilter({"P0101", false, "1:3,2:%"}) + " order by a.PdtStyleString");
     QStringList found;
     while (q.next())

@@ -77,7 +77,7 @@ protected:
     {
         LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
         m_db = std::make_unique<TestDatabase>(GetParam());
-        QSqlQuery q = BaseDao().Select("select Id from SysUser order by Id");
+        DbRows q = BaseDao().Select("select Id from SysUser order by Id");
         ASSERT_TRUE(q.next());
         login.UserId = q.value(0).toInt();
         login.Flags.fill(true);

@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "ResultGrid.h"
 #include "TestDatabase.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -338,8 +338,6 @@ TEST_P(ExportTest, AnUnwritableTargetReportsAnErrorAndLeavesNoFile)
 
 TEST_P(ExportTest, AFailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop root";
     openStockList();
     const QString folder = path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -349,11 +347,22 @@ TEST_P(ExportTest, AFailedSaveKeepsTheExistingFileAndLeavesNoTemporaryFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the previous export");
     }
+    // A read-only folder does not stop root: the export runs as an ordinary
+    // user who owns the folder and the file but cannot write in the folder.
+    Unprivileged::HandOver(m_dir.path());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(DBGrid2Excel(m_grid, target));
+    const QByteArray outcome = Unprivileged::Run([&] {
+        const bool written = DBGrid2Excel(m_grid, target);
+        // Fields and messages apart by separators no message holds.
+        return QByteArray(written ? "written" : "failed") + '\x1f' + m_seam->messages.join('\x1e').toUtf8();
+    });
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_EQ(m_seam->messages.size(), 1);
-    EXPECT_TRUE(m_seam->messages[0].startsWith("error:"));
+    const QList<QByteArray> parts = outcome.split('\x1f');
+    ASSERT_EQ(parts.size(), 2) << outcome.toStdString();
+    EXPECT_EQ(parts[0], "failed");
+    const QList<QByteArray> messages = parts[1].split('\x1e');
+    ASSERT_EQ(messages.size(), 1) << outcome.toStdString();
+    EXPECT_TRUE(messages[0].startsWith("error:")) << messages[0].toStdString();
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the previous export");

@@ -30,7 +30,7 @@ QStringList dumpDeliveredRows(QSqlDatabase db)
         "select Version from SchemaVersion order by Id",
     };
     for (const char *sql : queries) {
-        QSqlQuery q = dao.Select(QString::fromLatin1(sql));
+        DbRows q = dao.Select(QString::fromLatin1(sql));
         while (q.next()) {
             QStringList cells;
             for (int i = 0; i < q.record().count(); ++i)
@@ -47,7 +47,7 @@ TEST_P(SchemaTest, EveryTableAndColumnExistsLetterForLetter)
     TestDatabase tdb(GetParam());
     BaseDao dao(tdb.db());
     for (const Schema::Table &table : Schema::Tables()) {
-        QSqlQuery q = dao.Select(QStringLiteral("select * from %1 where 1 = 0").arg(table.name));
+        DbRows q = dao.Select(QStringLiteral("select * from %1 where 1 = 0").arg(table.name));
         const QSqlRecord record = q.record();
         ASSERT_EQ(record.count(), int(table.columns.size())) << table.name;
         for (int i = 0; i < record.count(); ++i)
@@ -79,7 +79,7 @@ TEST_P(SchemaTest, DeliversTheCodeRowsTheProgramReliesOn)
         {42, "IncomeType", nullptr},      {43, "IncomeType", nullptr},
     };
     for (const Fixed &f : fixed) {
-        QSqlQuery q = dao.Select(QStringLiteral("select Code, ShortName, FullName from Codes where Id = %1").arg(f.id));
+        DbRows q = dao.Select(QStringLiteral("select Code, ShortName, FullName from Codes where Id = %1").arg(f.id));
         ASSERT_TRUE(q.next()) << f.id;
         EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(f.code)) << f.id;
         if (f.shortName) {
@@ -89,7 +89,7 @@ TEST_P(SchemaTest, DeliversTheCodeRowsTheProgramReliesOn)
     }
     for (const char *list : {"AuthType", "ComeFrom", "ClientLevel", "SupplierLevel", "IncomeType",
                              "PayType", "WorkState", "SalaryAddType"}) {
-        QSqlQuery q = dao.Select(QStringLiteral("select count(*) from Codes where Code = '%1'").arg(list));
+        DbRows q = dao.Select(QStringLiteral("select count(*) from Codes where Code = '%1'").arg(list));
         ASSERT_TRUE(q.next());
         const int expected = QLatin1String(list) == QLatin1String("AuthType") ? 31 : 3;
         EXPECT_GE(q.value(0).toInt(), expected) << list;
@@ -104,7 +104,7 @@ TEST_P(SchemaTest, DeliversGroupsAdministratorSettingsAndMonths)
     LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
     TestDatabase tdb(GetParam());
     BaseDao dao(tdb.db());
-    QSqlQuery g = dao.Select("select Id, AuthGroupName, AuthString, AuthGroupId from AuthGroup order by Id");
+    DbRows g = dao.Select("select Id, AuthGroupName, AuthString, AuthGroupId from AuthGroup order by Id");
     QStringList names;
     while (g.next()) {
         names << g.value(1).toString();
@@ -118,7 +118,7 @@ TEST_P(SchemaTest, DeliversGroupsAdministratorSettingsAndMonths)
     }
     EXPECT_EQ(names, QStringList({"管理员", "销售员", "采购员", "综合客服", "售前客服", "售后客服"}));
 
-    QSqlQuery admin = dao.Select(
+    DbRows admin = dao.Select(
         "select a.LoginName, a.LoginPass, b.AuthGroupId, b.UserIdInGroup, c.UserName from LoginUser a, "
         "SysUser b, AdminUser c where a.UserId = b.Id and b.UserIdInGroup = c.Id");
     ASSERT_TRUE(admin.next());
@@ -128,7 +128,7 @@ TEST_P(SchemaTest, DeliversGroupsAdministratorSettingsAndMonths)
     EXPECT_EQ(admin.value(4).toString(), QStringLiteral("Admin"));
 
     QStringList keys;
-    QSqlQuery s = dao.Select("select SettingType from SysSetting order by SettingType");
+    DbRows s = dao.Select("select SettingType from SysSetting order by SettingType");
     while (s.next())
         keys << s.value(0).toString();
     QStringList expected{"PdtRootDir", "PdtCreateFlg", "PdtRootDirType", "SalaryAddType",
@@ -137,7 +137,7 @@ TEST_P(SchemaTest, DeliversGroupsAdministratorSettingsAndMonths)
     expected.sort();
     EXPECT_EQ(keys, expected);
 
-    QSqlQuery m = dao.Select("select count(*), min(Id), max(Id) from MonthInc");
+    DbRows m = dao.Select("select count(*), min(Id), max(Id) from MonthInc");
     ASSERT_TRUE(m.next());
     EXPECT_EQ(m.value(0).toInt(), 12);
     EXPECT_EQ(m.value(1).toInt(), 1);

@@ -27,7 +27,7 @@ protected:
     }
     QString stored(const QString &key)
     {
-        QSqlQuery q = BaseDao().Select("select SettingValue from SysSetting where SettingType = " + SqlText::Quote(key));
+        DbRows q = BaseDao().Select("select SettingValue from SysSetting where SettingType = " + SqlText::Quote(key));
         return q.next() ? q.value(0).toString() : QStringLiteral("<missing>");
     }
     void setStored(const QString &key, const QString &value)

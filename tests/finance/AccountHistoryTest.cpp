@@ -26,7 +26,7 @@ struct Row
 
 QList<Row> rows(const QString &sql)
 {
-    QSqlQuery q = BaseDao().Select(sql);
+    DbRows q = BaseDao().Select(sql);
     QList<Row> result;
     while (q.next()) {
         EXPECT_EQ(q.record().count(), 12);
@@ -75,7 +75,7 @@ TEST_P(AccountHistoryTest, AClientsHistorySumsToItsBalance)
     EXPECT_TRUE(history[4].sum);
     EXPECT_EQ(history[4].date, QStringLiteral("合计"));
     EXPECT_DOUBLE_EQ(history[4].open, 0);
-    QSqlQuery balance = BaseDao().Select("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = 5");
+    DbRows balance = BaseDao().Select("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = 5");
     ASSERT_TRUE(balance.next());
     EXPECT_DOUBLE_EQ(balance.value(0).toDouble(), history[4].open);
 }
@@ -116,7 +116,7 @@ TEST_P(AccountHistoryTest, ASuppliersHistoryShowsWhatIsStillOwed)
     EXPECT_EQ(history[2].kind, QStringLiteral("付采购欠款"));
     EXPECT_DOUBLE_EQ(history[2].open, -14);
     EXPECT_DOUBLE_EQ(history[3].open, 0);
-    QSqlQuery balance = BaseDao().Select("select ShouldIncomeAmount from ShouldIncomeAmount where SupplierId = 7");
+    DbRows balance = BaseDao().Select("select ShouldIncomeAmount from ShouldIncomeAmount where SupplierId = 7");
     ASSERT_TRUE(balance.next());
     EXPECT_DOUBLE_EQ(balance.value(0).toDouble(), -history[3].open);
 }
@@ -201,7 +201,7 @@ protected:
     }
     QList<QStringList> rows(const QString &sql)
     {
-        QSqlQuery q = BaseDao().Select(sql);
+        DbRows q = BaseDao().Select(sql);
         QList<QStringList> result;
         while (q.next()) {
             QStringList cells;

@@ -60,7 +60,7 @@ protected:
     static QStringList rows(const QString &sql)
     {
         BaseDao dao;
-        QSqlQuery q = dao.Select(sql);
+        DbRows q = dao.Select(sql);
         QStringList out;
         while (q.next()) {
             QStringList cols;

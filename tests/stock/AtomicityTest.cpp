@@ -1,6 +1,7 @@
 #include "BaseDao.h"
 #include "DbError.h"
 #include "PdtStockDao.h"
+#include "ReadFault.h"
 #include "TestDatabase.h"
 
 #include <QSqlRecord>
@@ -19,7 +20,7 @@ QStringList snapshot()
     for (const char *table : {"PdtCount", "PdtCost", "PdtIncRecord", "SupplierPdtReturn", "PdtDecRecord",
                               "ClientPdtReturn", "PdtLoss", "PdtChange", "ShouldIncomeAmount", "ShouldIncomeHistory",
                               "OtherIncome", "PdtStyleStringMap", "StyleDefine", "AllStyle"}) {
-        QSqlQuery q = dao.Select(QStringLiteral("select * from %1 order by Id").arg(table));
+        DbRows q = dao.Select(QStringLiteral("select * from %1 order by Id").arg(table));
         while (q.next()) {
             QStringList cells{QString::fromLatin1(table)};
             for (int i = 0; i < q.record().count(); ++i)
@@ -93,6 +94,50 @@ TEST_P(AtomicityTest, AFailureAtAnyStatementLeavesNothingBehind)
             BaseDao::SetStatementHook({});
             EXPECT_EQ(snapshot(), before) << op.name << " failing at statement " << k << " of " << statements;
         }
+    }
+}
+
+// A back-dated movement walks the later months of the stock value and of the
+// party's account. A read of those months that breaks after its first row
+// must not leave the movement half booked.
+TEST_P(AtomicityTest, AReadBreakingInTheLaterMonthsRollsBackTheWholeMovement)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    BaseDao setup;
+    setup.InsertRow("StyleDefine", {"Id", "StyleName", "InUse"}, {3, "颜色", 0});
+    setup.InsertRow("AllStyle", {"Id", "StyleId", "ItemName", "InUse"}, {12, 3, "红", 0});
+    PdtStockDao base;
+    // Two later months for the stock value and for supplier 7's account.
+    base.SavePurchase("P01", "3:12", 10, 6, 0, 0, "红", 7, 1, QDate(2024, 2, 10), "", {3}, {12});
+    base.SavePurchase("P01", "3:12", 4, 7, 0, 0, "红", 7, 1, QDate(2024, 3, 10), "", {3}, {12});
+
+    const struct
+    {
+        const char *table;
+        const char *laterMonthsRead;
+    } cases[] = {
+        {"PdtCost", "select Id, PdtPrice from PdtCost where CostYear >"},
+        {"ShouldIncomeHistory", "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId"},
+    };
+    for (const auto &c : cases) {
+        const QStringList before = snapshot();
+        {
+            const QString read = QString::fromLatin1(c.laterMonthsRead);
+            ReadFault fault(tdb.db(), QString::fromLatin1(c.table),
+                            [read](const QString &sql) { return sql.startsWith(read) && sql.contains(" > 2024"); }, 1);
+            PdtStockDao d;
+            EXPECT_THROW(d.SavePurchase("P01", "3:12", 5, 5, 0, 0, "红", 7, 1, QDate(2024, 1, 10), "", {3}, {12}),
+                         DbError)
+                << c.table;
+            if (GetParam() == Engine::SQLite) {
+                EXPECT_EQ(fault.RowsPassed(), 1) << c.table;
+            }
+            EXPECT_EQ(snapshot(), before) << c.table;
+        }
+        // The view goes; the table takes its own name back for the next case.
+        setup.ExecSql(QStringLiteral("drop view %1").arg(c.table));
+        setup.ExecSql(QStringLiteral("alter table %1_rows rename to %1").arg(c.table));
     }
 }
 

@@ -46,17 +46,17 @@ TEST(LedgerConcurrency, TwoConnectionsBookingTheSameRowsLoseNoUpdate)
 
     EXPECT_EQ(failures.load(), 0);
     BaseDao reader;
-    QSqlQuery stock = reader.Select("select PdtCount from PdtCount where PdtCode = 'P01'");
+    DbRows stock = reader.Select("select PdtCount from PdtCount where PdtCode = 'P01'");
     ASSERT_TRUE(stock.next());
     EXPECT_EQ(stock.value(0).toDouble(), 1000 - 2 * perComputer);
-    QSqlQuery balance = reader.Select("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = 5");
+    DbRows balance = reader.Select("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = 5");
     ASSERT_TRUE(balance.next());
     EXPECT_DOUBLE_EQ(balance.value(0).toDouble(), 2 * perComputer * (9 - 1));
-    QSqlQuery history = reader.Select("select count(*), max(ShouldIncomeAmount) from ShouldIncomeHistory where ClientId = 5");
+    DbRows history = reader.Select("select count(*), max(ShouldIncomeAmount) from ShouldIncomeHistory where ClientId = 5");
     ASSERT_TRUE(history.next());
     EXPECT_EQ(history.value(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(history.value(1).toDouble(), 2 * perComputer * 8);
-    QSqlQuery cost = reader.Select(QStringLiteral("select PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2")
+    DbRows cost = reader.Select(QStringLiteral("select PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2")
                                        .arg(day.year())
                                        .arg(day.month()));
     ASSERT_TRUE(cost.next());

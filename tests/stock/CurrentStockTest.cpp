@@ -236,7 +236,7 @@ TEST_P(CurrentStockTest, ARenamedStyleValueShowsInTheStockAndTheRecordsAtOnce)
     for (int row = 0; row < model->rowCount(); ++row)
         shownStyles << model->DisplayText(row, 2);
     EXPECT_EQ(shownStyles, QStringList({"大红 XL", "蓝 M", ""}));
-    QSqlQuery imports = BaseDao().Select(PdtStockDao().ImportQuery(QDate::currentDate(), QDate::currentDate()));
+    DbRows imports = BaseDao().Select(PdtStockDao().ImportQuery(QDate::currentDate(), QDate::currentDate()));
     ASSERT_TRUE(imports.next());
     EXPECT_EQ(imports.value("PdtStyleStringName").toString(), "大红 XL");
 }

@@ -120,19 +120,19 @@ TEST_P(LedgerPropertyTest, TheBooksBalanceAfterEveryMovement)
         }
 
         // The current month's value matches the stock, to half a cent per movement.
-        QSqlQuery cost = reader.Select(QStringLiteral("select PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2")
+        DbRows cost = reader.Select(QStringLiteral("select PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2")
                                            .arg(today.year())
                                            .arg(today.month()));
         if (cost.next()) {
             ++sinceCurrentRow;
-            QSqlQuery stock = reader.Select("select COALESCE(SUM(PdtCount * PdtPrice),0) from PdtCount");
+            DbRows stock = reader.Select("select COALESCE(SUM(PdtCount * PdtPrice),0) from PdtCount");
             ASSERT_TRUE(stock.next());
             EXPECT_NEAR(cost.value(0).toDouble(), stock.value(0).toDouble(), 0.005 * sinceCurrentRow + 1e-6);
         }
 
         // Each party's balance is the sum of its postings; each history row
         // the balance at the end of its month.
-        QSqlQuery balances = reader.Select("select ClientId, SupplierId, ShouldIncomeAmount from ShouldIncomeAmount");
+        DbRows balances = reader.Select("select ClientId, SupplierId, ShouldIncomeAmount from ShouldIncomeAmount");
         int parties = 0;
         while (balances.next()) {
             ++parties;
@@ -145,7 +145,7 @@ TEST_P(LedgerPropertyTest, TheBooksBalanceAfterEveryMovement)
             EXPECT_TRUE(wholeCents(balances.value(2).toDouble()));
         }
         EXPECT_EQ(parties, postings.size());
-        QSqlQuery history = reader.Select("select ClientId, SupplierId, ShouldIncomeYear, ShouldIncomeMonth, "
+        DbRows history = reader.Select("select ClientId, SupplierId, ShouldIncomeYear, ShouldIncomeMonth, "
                                           "ShouldIncomeAmount from ShouldIncomeHistory");
         int months = 0;
         while (history.next()) {
@@ -176,7 +176,7 @@ TEST_P(LedgerPropertyTest, TheBooksBalanceAfterEveryMovement)
         "select IncomeAmount from OtherIncome",
     };
     for (const char *sql : moneyColumns) {
-        QSqlQuery q = reader.Select(QString::fromLatin1(sql));
+        DbRows q = reader.Select(QString::fromLatin1(sql));
         while (q.next())
             ASSERT_TRUE(wholeCents(q.value(0).toDouble())) << sql << " " << q.value(0).toDouble();
     }

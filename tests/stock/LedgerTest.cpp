@@ -30,7 +30,7 @@ protected:
 
     double number(const QString &sql)
     {
-        QSqlQuery q = BaseDao().Select(sql);
+        DbRows q = BaseDao().Select(sql);
         return q.next() ? q.value(0).toDouble() : -99999;
     }
     int count(const QString &table)
@@ -147,7 +147,7 @@ TEST_P(LedgerTest, ImportTransferAndLossMoveStockAtCost)
 
     // The record queries: newest first, the sum row last; transfers shown positive.
     BaseDao reader;
-    QSqlQuery q = reader.Select(dao.ExportQuery(march.addDays(-1), march));
+    DbRows q = reader.Select(dao.ExportQuery(march.addDays(-1), march));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 5);
     EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 25);
@@ -155,12 +155,12 @@ TEST_P(LedgerTest, ImportTransferAndLossMoveStockAtCost)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("合计"));
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 5);
     EXPECT_FALSE(q.next());
-    QSqlQuery imports = reader.Select(dao.ImportQuery(march, march));
+    DbRows imports = reader.Select(dao.ImportQuery(march, march));
     QList<double> counts;
     while (imports.next())
         counts << imports.value(3).toDouble();
     EXPECT_EQ(counts, QList<double>({3, 5, 5, 13}));
-    QSqlQuery losses = reader.Select(dao.LossQuery(march.addDays(1), march.addDays(5)));
+    DbRows losses = reader.Select(dao.LossQuery(march.addDays(1), march.addDays(5)));
     ASSERT_TRUE(losses.next());
     EXPECT_EQ(losses.value(0).toString(), QStringLiteral("合计"));
     EXPECT_DOUBLE_EQ(losses.value(3).toDouble(), 0);
@@ -235,7 +235,7 @@ TEST_P(LedgerTest, StyleIsMarkedInUseByTheFirstStockRowOnly)
         b.InsertRow("AllStyle", {"Id", "StyleId", "ItemName", "InUse"}, {id, 3, QStringLiteral("值%1").arg(id), 0});
     dao.SavePurchase("P01", "3:12,5:20", 1, 5, 0, 5, "红 大", 7, 1, march, "", {3, 5}, {12, 20});
     auto inUse = [&](const QString &table) {
-        QSqlQuery q = b.Select("select Id from " + table + " where InUse = 1 order by Id");
+        DbRows q = b.Select("select Id from " + table + " where InUse = 1 order by Id");
         QList<int> ids;
         while (q.next())
             ids << q.value(0).toInt();
@@ -258,7 +258,7 @@ TEST_P(LedgerTest, AReturnStoresAStyleNameOnlyWhenThereIsNone)
     EXPECT_EQ(BaseDao().Select("select PdtStyleStringName from PdtStyleStringMap").next(), true);
     dao.SaveSale("P01", "1:3", 1, 9, 0, 9, "藏青", 1, march, 1, -1, "", {}, {});
     dao.SaveSupplierReturn("P01", "1:3", 1, 9, 0, 9, "别名", 7, 1, march, "", {}, {});
-    QSqlQuery q = BaseDao().Select("select PdtStyleStringName from PdtStyleStringMap");
+    DbRows q = BaseDao().Select("select PdtStyleStringName from PdtStyleStringMap");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("藏青"));
 }
@@ -380,7 +380,7 @@ TEST_P(LedgerTest, CurrentStockListsRowsWithAWeightedAverageSumRow)
     dao.SavePurchase("P0101", "1:3", 10, 4, 0, 40, "红", 7, 1, march, "", {}, {});
     dao.SavePurchase("P0102", "", 30, 8, 0, 240, "", 7, 1, march, "", {}, {});
     PdtCountQryDao query;
-    QSqlQuery q = b.Select(query.CurrentStockQuery({"P01", true, {}}));
+    DbRows q = b.Select(query.CurrentStockQuery({"P01", true, {}}));
     QStringList codes;
     double sumCount = 0, sumCost = 0, sumValue = 0;
     while (q.next()) {
@@ -396,7 +396,7 @@ TEST_P(LedgerTest, CurrentStockListsRowsWithAWeightedAverageSumRow)
     EXPECT_EQ(sumCount, 40);
     EXPECT_DOUBLE_EQ(sumValue, 280);
     EXPECT_DOUBLE_EQ(sumCost, 7);   // 280 / 40, not 4 + 8
-    QSqlQuery one = b.Select(query.CurrentStockQuery({"P0101", false, "1:%"}));
+    DbRows one = b.Select(query.CurrentStockQuery({"P0101", false, "1:%"}));
     ASSERT_TRUE(one.next());
     EXPECT_EQ(one.value(1).toString(), QStringLiteral("T恤"));
     EXPECT_EQ(one.value(2).toString(), QStringLiteral("红"));

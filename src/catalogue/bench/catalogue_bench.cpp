@@ -135,7 +135,7 @@ int run(int nodes, int runs)
     int statements = 0;
     for (int run = 0; run < runs; ++run) {
         selectTimes.push_back(elapsedMs([&] {
-            QSqlQuery q = plain.Select(QStringLiteral("select * from ProductDefine"));
+            DbRows q = plain.Select(QStringLiteral("select * from ProductDefine"));
             const int columns = q.record().count();
             plainRows = 0;
             while (q.next()) {
