@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -22,7 +21,7 @@ public:
 
     TestSmtpServer()
     {
-        const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/smtp_server.py";
+        const QString script = QStringLiteral(LUMORA_MAIL_TEST_DIR "/smtp_server.py");
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start("/usr/bin/python3", {script, "--dir", m_dir.path(), "--user", User, "--password", Password,
                                              "--refuse", Refused});
