@@ -39,8 +39,8 @@ void setUpLook(QApplication &app)
         }
     }
     app.setWindowIcon(Artwork::AppIcon());
-    // Every title bar ends in the short name, message boxes included ("提示 — Lumora").
-    app.setApplicationDisplayName(ShippedTexts::ProductName());
+    // No display name: the platform would append it to every title bar, and
+    // a message box's short title ("提示") would be cut off behind it.
 }
 // Help, version and database creation print and exit: they need no display,
 // so a headless server can create the shared database. Read from the

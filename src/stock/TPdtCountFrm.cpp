@@ -100,6 +100,8 @@ void TPdtCountFrm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         GuardAction(this, [this] {
             m_tree->RefreshFromMaster();
+            // Style groups and values may have been renamed or added meanwhile.
+            nodeChanged();
             Query();
         });
     }

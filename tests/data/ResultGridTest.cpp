@@ -71,6 +71,8 @@ TEST(RoundCents, RoundsHalfAwayFromZeroAndNeverGivesNegativeZero)
         {2.675, 2.68},    {1234.5678, 1234.57}, {0.1 + 0.7, 0.8}, {10.0 / 3.0, 3.33},
         {-10.0 / 3.0, -3.33}, {0.004, 0.0},  {-0.004, 0.0},        {-0.0, 0.0},
         {1e-7, 0.0},      {19.999, 20.0},   {5e13 + 0.25, 5e13 + 0.25},
+        // A tie in the written form is a tie, whatever the binary product holds.
+        {0.5 * 2.05, 1.03}, {-0.5 * 2.05, -1.03}, {3 * 0.335, 1.01},
     };
     for (const auto &c : cases) {
         const double r = RoundCents(c.value);

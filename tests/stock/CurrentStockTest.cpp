@@ -239,6 +239,16 @@ TEST_P(CurrentStockTest, ARenamedStyleValueShowsInTheStockAndTheRecordsAtOnce)
     DbRows imports = BaseDao().Select(PdtStockDao().ImportQuery(QDate::currentDate(), QDate::currentDate()));
     ASSERT_TRUE(imports.next());
     EXPECT_EQ(imports.value("PdtStyleStringName").toString(), "大红 XL");
+
+    // Opened again, the screen's own style choice offers the new name too.
+    stock.hide();
+    stock.show();
+    auto *colours = w<QComboBox>(&stock, "cmbStyle0");
+    QStringList offered;
+    for (int i = 0; i < colours->count(); ++i)
+        offered << colours->itemText(i);
+    EXPECT_TRUE(offered.contains("大红")) << offered.join(',').toStdString();
+    EXPECT_FALSE(offered.contains("红")) << offered.join(',').toStdString();
 }
 
 TEST_P(CurrentStockTest, AStyleChangeMovesTheRowOnlyOntoAnUnusedStyle)
