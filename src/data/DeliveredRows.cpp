@@ -154,7 +154,8 @@ void Insert(BaseDao &dao)
     dao.InsertRow("AdminUser", {"Id", "UserName"}, {1, "Admin"});
     dao.InsertRow("SysUser", {"Id", "AuthGroupId", "UserIdInGroup", "UserName"},
                   {1, AdminGroupId, 1, "Admin"});
-    // The empty password enciphers to the empty text.
+    // The empty password in its old stored form: the first login rewrites it
+    // as a salted hash (SysDao::CheckLogin).
     dao.InsertRow("LoginUser", {"Id", "LoginName", "LoginPass", "UserId"}, {1, "Admin", "", 1});
 
     for (const SettingRow &s : settings)
