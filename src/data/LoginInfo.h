@@ -9,6 +9,8 @@ struct LoginInfo
     static constexpr int PermissionCount = 31;
 
     int UserId = -1;
+    // The LoginUser row that was used (its password can be changed).
+    int LoginUserId = -1;
     QString UserName;
     int AuthGroupId = -1;
     int UserIdInGroup = -1;

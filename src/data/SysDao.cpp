@@ -206,3 +206,27 @@ SendMailInfo SysDao::LoadMailSettings()
     info.SendServerPort = toInt(s, QStringLiteral("SendServerPort"), 0);
     return info;
 }
+
+// ---- staff (being written) ----
+StaffRefusal::StaffRefusal(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+quint64 SysDao::UsersVersion() { return 0; }
+int SysDao::FindEmployeeSysUser(int) { throw std::logic_error("not yet"); }
+void SysDao::DeleteSysUserAndLogins(int) { throw std::logic_error("not yet"); }
+QString SysDao::GetEmployeeLoginListSql() { throw std::logic_error("not yet"); }
+void SysDao::AddEmployeeLogin(EmployeeAuthInfo &) { throw std::logic_error("not yet"); }
+void SysDao::UpdateEmployeeLogin(const EmployeeAuthInfo &) { throw std::logic_error("not yet"); }
+void SysDao::DeleteEmployeeLogin(int, int) { throw std::logic_error("not yet"); }
+bool SysDao::LoginNameExists(const QString &) { throw std::logic_error("not yet"); }
+bool SysDao::AdminNameExists(const QString &) { throw std::logic_error("not yet"); }
+QList<AdminInfo> SysDao::LoadAdmins() { throw std::logic_error("not yet"); }
+void SysDao::AddAdmin(AdminInfo &) { throw std::logic_error("not yet"); }
+void SysDao::UpdateAdmin(AdminInfo &) { throw std::logic_error("not yet"); }
+void SysDao::SetLoginPassword(int, const QString &) { throw std::logic_error("not yet"); }
+void SysDao::DeleteAdmin(const AdminInfo &) { throw std::logic_error("not yet"); }
+QList<AuthGroupInfo> SysDao::LoadAuthGroups() { throw std::logic_error("not yet"); }
+QList<AuthGroupInfo> SysDao::LoadAssignableAuthGroups() { throw std::logic_error("not yet"); }
+void SysDao::AddAuthGroup(const QString &, const QString &) { throw std::logic_error("not yet"); }
+int SysDao::GetAuthGroupIdByName(const QString &) { throw std::logic_error("not yet"); }
+void SysDao::UpdateAuthGroup(int, const QString &, const QString &) { throw std::logic_error("not yet"); }
+void SysDao::DeleteAuthGroup(int) { throw std::logic_error("not yet"); }
+bool SysDao::AuthGroupInUse(int) { throw std::logic_error("not yet"); }

@@ -3,10 +3,24 @@
 #include "BaseDao.h"
 #include "LoginInfo.h"
 #include "SettingsInfo.h"
+#include "StaffInfo.h"
 #include "SysUserInfo.h"
 
 #include <QHash>
 #include <QList>
+#include <stdexcept>
+
+// A change of staff that the rules forbid (the built-in administrator's
+// deletion, an empty login name, ...). Message() is the text to show.
+class StaffRefusal : public std::runtime_error
+{
+public:
+    explicit StaffRefusal(const QString &message);
+    const QString &Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // Logins, system users, settings and code lists.
 class SysDao : public BaseDao
@@ -16,9 +30,17 @@ public:
 
     enum LoginResult { LoginOk = 0, LoginNoSuchUser = 1, LoginWrongPassword = 2 };
 
-    // Checks a login name (exactly as typed) and password. On LoginOk fills
-    // `info` with the user and the permission flags of the user's group.
+    // Checks a login name (exactly as typed) and password (never trimmed). On
+    // LoginOk fills `info` with the user and the permission flags of the
+    // user's group. A password still stored in the old enciphered form (or
+    // empty) is checked against that form once and rewritten as a hash in the
+    // same call. Throws DbError.
     int CheckLogin(const QString &loginName, const QString &password, LoginInfo &info);
+
+    // Counts the changes of SysUser/LoginUser made by this program's staff
+    // operations in this run; the session's cached user list reloads when it
+    // has moved (so the operator lists show a new user without a restart).
+    static quint64 UsersVersion();
 
     // Every SysUser row in Id order.
     QList<SysUserInfo> GetSysUsers();
@@ -42,6 +64,75 @@ public:
     // The password is stored enciphered; "0" or empty stores "".
     void SaveMailSettings(const SendMailInfo &info);
     SendMailInfo LoadMailSettings();
+
+    // ---- Administrators and employee logins ----------------------------
+    // Every operation below that writes more than one row runs in one
+    // transaction: on DbError nothing of it is stored. Login names and
+    // administrator names are stored trimmed; passwords are stored as
+    // PasswordHash hashes, never trimmed. Refusals of the rules throw
+    // StaffRefusal before anything is written.
+
+    // The Id of the employee's SysUser row (a group other than the
+    // administrators'), or -1 when the employee has no login.
+    int FindEmployeeSysUser(int employeeId);
+    // Deletes the SysUser row and every LoginUser row pointing to it, in one
+    // transaction.
+    void DeleteSysUserAndLogins(int sysUserId);
+    // Eight columns: employee name, group name, login name, stored password
+    // (a hash; never shown), group Id or -1 without a login, EmployeeId,
+    // SysUserId, LoginUserId. Employees not deleted, no ordering.
+    static QString GetEmployeeLoginListSql();
+    // Creates the SysUser (name, employee id, GroupId) and LoginUser rows of
+    // an employee without a login; fills SysUserId and LoginUserId.
+    // Refuses an empty login name, a login name already used, and the
+    // administrators' group.
+    void AddEmployeeLogin(EmployeeAuthInfo &info);
+    // Sets the group of SysUserId and the login name (and the password when
+    // LoginPass has a value) of LoginUserId. Same refusals as AddEmployeeLogin
+    // (a login name used by another login).
+    void UpdateEmployeeLogin(const EmployeeAuthInfo &info);
+    // Deletes the SysUser row and the LoginUser row; ids <= 0 delete nothing.
+    void DeleteEmployeeLogin(int sysUserId, int loginUserId);
+    // True when a login has this name (compared trimmed).
+    bool LoginNameExists(const QString &name);
+    // True when an administrator has this name (compared trimmed).
+    bool AdminNameExists(const QString &name);
+    // Every administrator with his SysUser and LoginUser ids; LoginPass has
+    // no value (the stored password cannot be read back). No ordering.
+    QList<AdminInfo> LoadAdmins();
+    // Creates the AdminUser, SysUser (group 1) and LoginUser rows and fills
+    // the three ids. Refuses an empty name or login name ("管理员名称不能为空!",
+    // "登录名不能为空!") and a name or login name already used. Throws DbError
+    // (nothing stored) when a statement fails.
+    void AddAdmin(AdminInfo &info);
+    // Renames the administrator and his SysUser, sets the login name and,
+    // when LoginPass has a value, the password. Same refusals as AddAdmin
+    // (names used by another administrator or login).
+    void UpdateAdmin(AdminInfo &info);
+    // Stores `password` (hashed, never trimmed) as the password of LoginUser
+    // row `loginUserId` (the one LoginInfo::LoginUserId names after login).
+    void SetLoginPassword(int loginUserId, const QString &password);
+    // Deletes the AdminUser, SysUser and LoginUser rows. The built-in
+    // administrator (AdminId 1) is refused with "系统管理员不能被删除!".
+    void DeleteAdmin(const AdminInfo &info);
+
+    // ---- Permission groups -----------------------------------------------
+    // Every group in Id order, Saved set.
+    QList<AuthGroupInfo> LoadAuthGroups();
+    // The groups that can be given to an employee (all but the
+    // administrators'), Saved set, in Id order.
+    QList<AuthGroupInfo> LoadAssignableAuthGroups();
+    // Stores a user-defined group (AuthGroupId -1). The name is stored as
+    // given (the window trims it).
+    void AddAuthGroup(const QString &name, const QString &authString);
+    // The Id of the group with this name, or -1.
+    int GetAuthGroupIdByName(const QString &name);
+    void UpdateAuthGroup(int id, const QString &name, const QString &authString);
+    // Deletes a group; a group users still belong to is refused (StaffRefusal)
+    // and stays.
+    void DeleteAuthGroup(int id);
+    // True while a SysUser row belongs to group `id`.
+    bool AuthGroupInUse(int id);
 
 private:
     void saveSettings(const QList<QPair<QString, QString>> &settings);
