@@ -105,10 +105,10 @@ TEST(InputChecks, MissingNamesAndOptionalFields)
         EXPECT_EQ(IsNameMissing(QString::fromUtf8(text)), missing) << text;
 
     // An optional field is checked only when it holds more than blanks, and
-    // then as typed (blanks around an address break it).
-    const std::pair<const char *, bool> emails[] = {
-        {"", false}, {"  ", false}, {"shop@example.com", false}, {" shop@example.com", true}, {"shop@", true},
+    // then as typed (a blank after a number breaks it).
+    const std::pair<const char *, bool> mobiles[] = {
+        {"", false}, {"  ", false}, {"13912345678", false}, {"13912345678 ", true}, {"12912345678", true},
     };
-    for (const auto &[text, refused] : emails)
-        EXPECT_EQ(GivenButNot(QString::fromUtf8(text), IsEmailAddress), refused) << text;
+    for (const auto &[text, refused] : mobiles)
+        EXPECT_EQ(GivenButNot(QString::fromUtf8(text), IsMobileNumber), refused) << text;
 }
