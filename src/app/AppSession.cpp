@@ -28,6 +28,8 @@
 #include "TPdtSellReturnFrm.h"
 #include "TStyleEditFrm.h"
 #include "TDatabaseSettingFrm.h"
+#include "TAdminEditFrm.h"
+#include "TEmployeeEditFrm.h"
 #include "THelpFrm.h"
 
 #include <QGuiApplication>
@@ -123,6 +125,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(6, 1, mail, [](QDialog *d) {
         static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
     });
+    main->RegisterWindow(7, 0, [](QWidget *parent) { return new TEmployeeEditFrm(parent); });
+    main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
