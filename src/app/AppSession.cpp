@@ -10,7 +10,9 @@
 #include "ClientDao.h"
 #include "OpenAmountQryFrm.h"
 #include "SupplierDao.h"
+#include "TAdminEditFrm.h"
 #include "TClientEditFrm.h"
+#include "TEmployeeEditFrm.h"
 #include "TClientMailFrm.h"
 #include "TMailSettingFrm.h"
 #include "TSupplierEditFrm.h"
@@ -28,8 +30,6 @@
 #include "TPdtSellReturnFrm.h"
 #include "TStyleEditFrm.h"
 #include "TDatabaseSettingFrm.h"
-#include "TAdminEditFrm.h"
-#include "TEmployeeEditFrm.h"
 #include "THelpFrm.h"
 
 #include <QGuiApplication>
