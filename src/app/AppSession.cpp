@@ -30,6 +30,8 @@
 #include "TPdtSellReturnFrm.h"
 #include "TStyleEditFrm.h"
 #include "TDatabaseSettingFrm.h"
+#include "TFirstPasswordFrm.h"
+#include "LoginInfo.h"
 #include "THelpFrm.h"
 
 #include <QGuiApplication>
@@ -144,4 +146,8 @@ void AppSession::onLoggedIn()
     m_login->hide();
     centre(m_main.get());
     m_main->show();
+    // A login without a password leaves the books open to anyone at this
+    // computer: offer once per run to set one.
+    if (const LoginInfo *info = CommonInfo::GetInstance().GetLoginInfo())
+        TFirstPasswordFrm::OfferOnce(m_main.get(), info->LoginUserId, m_login->UsedEmptyPassword());
 }

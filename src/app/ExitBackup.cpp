@@ -2,6 +2,7 @@
 
 #include "BackupDao.h"
 #include "DbError.h"
+#include "OwnerOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,9 @@ QString Write(QSqlDatabase db, const QString &folder)
                     .arg(QDir::toNativeSeparators(copy));
         }
         QFile::remove(temp);
+        // The copy is born with mode 0600 (SQLite copies into an empty file).
+        if (!OwnerOnlyFile::CreateEmpty(temp))
+            return QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(temp));
         dao.CopyInto(temp);
         if (QFile::exists(target)) {
             QFile::remove(previous);

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "OwnerOnlyFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +116,9 @@ void Write(const QString &path, const QString &section, const QString &key, cons
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    // It may hold a remembered login: the user's alone, new or rewritten.
+    if (!file.setPermissions(OwnerOnlyFile::Permissions))
         fail(file.errorString());
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!file.commit())

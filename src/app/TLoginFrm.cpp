@@ -151,6 +151,7 @@ void TLoginFrm::onConfirm()
     else
         WriteLastLogin(QString(), QString(), QStringLiteral("0"));
     m_loginInfo = info;
+    m_usedEmptyPassword = m_pass->text().isEmpty();
     CommonInfo::GetInstance().SetLoginInfo(&m_loginInfo);
     Q_EMIT LoggedIn();
 }

@@ -21,6 +21,8 @@ public:
     explicit TLoginFrm(QWidget *parent = nullptr);
 
     const LoginInfo &GetLoginInfo() const { return m_loginInfo; }
+    // True when the last good login was made with the empty password.
+    bool UsedEmptyPassword() const { return m_usedEmptyPassword; }
     QString StatusText() const;
 
 Q_SIGNALS:
@@ -34,6 +36,7 @@ private:
     void setStatus(const QString &text);
 
     LoginInfo m_loginInfo;
+    bool m_usedEmptyPassword = false;
     QLabel *m_picture = nullptr;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_pass = nullptr;

@@ -2,6 +2,7 @@
 
 #include "DBMgr.h"
 #include "DbError.h"
+#include "OwnerOnlyFile.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -287,6 +288,10 @@ QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
     QFile::remove(temp);
     const QString tempName = QStringLiteral("lumora-create-") + QUuid::createUuid().toString(QUuid::Id128);
     QString error;
+    // The books are the user's alone: the file exists with mode 0600 before
+    // SQLite writes a page, and its journal files take that mode from it.
+    if (!OwnerOnlyFile::CreateEmpty(temp))
+        throw DbError(QStringLiteral("无法写入数据库文件: %1").arg(QDir::toNativeSeparators(temp)));
     {
         QSqlDatabase db = addSqlite(temp, "rwc", tempName);
         if (!db.open()) {

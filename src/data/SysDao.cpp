@@ -1,6 +1,7 @@
 #include "SysDao.h"
 
 #include "DbTransaction.h"
+#include "PasswordHash.h"
 #include "SqlValue.h"
 #include "TextCipher.h"
 
@@ -8,10 +9,18 @@
 
 namespace {
 const QString kCheckLogin = QStringLiteral(
-    "select a.LoginPass, a.UserId, b.AuthGroupId, b.UserIdInGroup ,\t b.UserName,\tc.AuthString,"
-    "c.AuthGroupName  from  LoginUser a, SysUser b, AuthGroup c \t where a.LoginName=%1 and "
-    "a.UserId = b.Id \t and b.AuthGroupId = c.Id order by a.Id");
+    "select a.Id as LoginUserId, a.LoginPass, a.UserId, b.AuthGroupId, b.UserIdInGroup, b.UserName, "
+    "c.AuthString, c.AuthGroupName from LoginUser a, SysUser b, AuthGroup c "
+    "where a.LoginName = %1 and a.UserId = b.Id and b.AuthGroupId = c.Id order by a.Id");
 const QString kSysUsers = QStringLiteral("select * from SysUser order by Id;");
+
+// A password stored before hashing: empty or "0" for the empty password,
+// else the enciphered digits. Digits that do not decipher admit nobody.
+bool matchesOldForm(const QString &stored, const QString &password)
+{
+    const std::optional<QString> clear = TextCipher::TryDecryptText(stored);
+    return clear && *clear == password;
+}
 } // namespace
 
 int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginInfo &info)
@@ -19,17 +28,26 @@ int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginI
     DbRows q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
     if (!q.next())
         return LoginNoSuchUser;
-    // A stored password that does not decipher admits nobody, not the empty one.
-    const std::optional<QString> stored = TextCipher::TryDecryptText(q.value(QStringLiteral("LoginPass")).toString());
-    if (!stored || *stored != password)
-        return LoginWrongPassword;
-    info.UserId = q.value(QStringLiteral("UserId")).toInt();
-    info.UserName = q.value(QStringLiteral("UserName")).toString();
-    info.AuthGroupId = q.value(QStringLiteral("AuthGroupId")).toInt();
-    info.UserIdInGroup = q.value(QStringLiteral("UserIdInGroup")).toInt();
-    info.AuthGroupName = q.value(QStringLiteral("AuthGroupName")).toString();
-    info.Flags = {};
-    info.ApplyAuthString(q.value(QStringLiteral("AuthString")).toString());
+    const QString stored = q.value(QStringLiteral("LoginPass")).toString();
+    LoginInfo found;
+    found.UserId = q.value(QStringLiteral("UserId")).toInt();
+    found.LoginUserId = q.value(QStringLiteral("LoginUserId")).toInt();
+    found.UserName = q.value(QStringLiteral("UserName")).toString();
+    found.AuthGroupId = q.value(QStringLiteral("AuthGroupId")).toInt();
+    found.UserIdInGroup = q.value(QStringLiteral("UserIdInGroup")).toInt();
+    found.AuthGroupName = q.value(QStringLiteral("AuthGroupName")).toString();
+    found.ApplyAuthString(q.value(QStringLiteral("AuthString")).toString());
+    q.finish();
+    if (PasswordHash::IsHashed(stored)) {
+        if (!PasswordHash::Verify(password, stored))
+            return LoginWrongPassword;
+    } else {
+        if (!matchesOldForm(stored, password))
+            return LoginWrongPassword;
+        // The old form can be read back: replace it by a hash at once.
+        SetLoginPassword(found.LoginUserId, password);
+    }
+    info = found;
     return LoginOk;
 }
 
@@ -207,26 +225,3 @@ SendMailInfo SysDao::LoadMailSettings()
     return info;
 }
 
-// ---- staff (being written) ----
-StaffRefusal::StaffRefusal(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-quint64 SysDao::UsersVersion() { return 0; }
-int SysDao::FindEmployeeSysUser(int) { throw std::logic_error("not yet"); }
-void SysDao::DeleteSysUserAndLogins(int) { throw std::logic_error("not yet"); }
-QString SysDao::GetEmployeeLoginListSql() { throw std::logic_error("not yet"); }
-void SysDao::AddEmployeeLogin(EmployeeAuthInfo &) { throw std::logic_error("not yet"); }
-void SysDao::UpdateEmployeeLogin(const EmployeeAuthInfo &) { throw std::logic_error("not yet"); }
-void SysDao::DeleteEmployeeLogin(int, int) { throw std::logic_error("not yet"); }
-bool SysDao::LoginNameExists(const QString &) { throw std::logic_error("not yet"); }
-bool SysDao::AdminNameExists(const QString &) { throw std::logic_error("not yet"); }
-QList<AdminInfo> SysDao::LoadAdmins() { throw std::logic_error("not yet"); }
-void SysDao::AddAdmin(AdminInfo &) { throw std::logic_error("not yet"); }
-void SysDao::UpdateAdmin(AdminInfo &) { throw std::logic_error("not yet"); }
-void SysDao::SetLoginPassword(int, const QString &) { throw std::logic_error("not yet"); }
-void SysDao::DeleteAdmin(const AdminInfo &) { throw std::logic_error("not yet"); }
-QList<AuthGroupInfo> SysDao::LoadAuthGroups() { throw std::logic_error("not yet"); }
-QList<AuthGroupInfo> SysDao::LoadAssignableAuthGroups() { throw std::logic_error("not yet"); }
-void SysDao::AddAuthGroup(const QString &, const QString &) { throw std::logic_error("not yet"); }
-int SysDao::GetAuthGroupIdByName(const QString &) { throw std::logic_error("not yet"); }
-void SysDao::UpdateAuthGroup(int, const QString &, const QString &) { throw std::logic_error("not yet"); }
-void SysDao::DeleteAuthGroup(int) { throw std::logic_error("not yet"); }
-bool SysDao::AuthGroupInUse(int) { throw std::logic_error("not yet"); }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <stdexcept>
 
+class DbTransaction;
+
 // A change of staff that the rules forbid (the built-in administrator's
 // deletion, an empty login name, ...). Message() is the text to show.
 class StaffRefusal : public std::runtime_error
@@ -76,22 +78,32 @@ public:
     // administrators'), or -1 when the employee has no login.
     int FindEmployeeSysUser(int employeeId);
     // Deletes the SysUser row and every LoginUser row pointing to it, in one
-    // transaction.
+    // transaction. An administrator's SysUser is refused (his login is
+    // removed with DeleteAdmin).
     void DeleteSysUserAndLogins(int sysUserId);
-    // Eight columns: employee name, group name, login name, stored password
-    // (a hash; never shown), group Id or -1 without a login, EmployeeId,
-    // SysUserId, LoginUserId. Employees not deleted, no ordering.
+    // The same statements as part of the caller's open transaction.
+    void DeleteSysUserAndLogins(DbTransaction &inside, int sysUserId);
+    // Renames the SysUser of employee `employeeId` (if he has a login), as
+    // part of the caller's open transaction.
+    void RenameEmployeeUser(DbTransaction &inside, int employeeId, const QString &name);
+    // Eight columns: employee name, group name, login name, password (always
+    // the empty text: a stored password cannot be read back), group Id or -1
+    // without a login, EmployeeId, SysUserId, LoginUserId (both NULL without
+    // a login). Employees not deleted, in Id order.
     static QString GetEmployeeLoginListSql();
-    // Creates the SysUser (name, employee id, GroupId) and LoginUser rows of
-    // an employee without a login; fills SysUserId and LoginUserId.
-    // Refuses an empty login name, a login name already used, and the
-    // administrators' group.
+    // Creates the SysUser (the employee's stored name, employee id, GroupId)
+    // and LoginUser rows of an employee without a login; fills SysUserId and
+    // LoginUserId. Refuses an empty login name ("登录名不能为空!"), a login
+    // name already used ("此登录名称已经被使用,请重新选择一个登录名!"), a group
+    // that is missing or the administrators' ("请选择权限组!"), an employee
+    // who is deleted, missing or already has a login.
     void AddEmployeeLogin(EmployeeAuthInfo &info);
     // Sets the group of SysUserId and the login name (and the password when
     // LoginPass has a value) of LoginUserId. Same refusals as AddEmployeeLogin
     // (a login name used by another login).
     void UpdateEmployeeLogin(const EmployeeAuthInfo &info);
-    // Deletes the SysUser row and the LoginUser row; ids <= 0 delete nothing.
+    // Deletes the SysUser row (an employee's, never an administrator's) and
+    // the LoginUser row, in one transaction; ids <= 0 delete nothing.
     void DeleteEmployeeLogin(int sysUserId, int loginUserId);
     // True when a login has this name (compared trimmed).
     bool LoginNameExists(const QString &name);
@@ -101,9 +113,10 @@ public:
     // no value (the stored password cannot be read back). No ordering.
     QList<AdminInfo> LoadAdmins();
     // Creates the AdminUser, SysUser (group 1) and LoginUser rows and fills
-    // the three ids. Refuses an empty name or login name ("管理员名称不能为空!",
-    // "登录名不能为空!") and a name or login name already used. Throws DbError
-    // (nothing stored) when a statement fails.
+    // the three ids (and the trimmed names). Refuses an empty name or login
+    // name ("管理员名称不能为空!", "登录名不能为空!") and a name or login name
+    // already used ("此管理员名称已经存在,请换个名称!", "此登录名称已经存在,请换个名称!").
+    // Throws DbError (nothing stored) when a statement fails.
     void AddAdmin(AdminInfo &info);
     // Renames the administrator and his SysUser, sets the login name and,
     // when LoginPass has a value, the password. Same refusals as AddAdmin
@@ -112,8 +125,11 @@ public:
     // Stores `password` (hashed, never trimmed) as the password of LoginUser
     // row `loginUserId` (the one LoginInfo::LoginUserId names after login).
     void SetLoginPassword(int loginUserId, const QString &password);
-    // Deletes the AdminUser, SysUser and LoginUser rows. The built-in
-    // administrator (AdminId 1) is refused with "系统管理员不能被删除!".
+    // Deletes the AdminUser row of AdminId, the administrators' SysUser row
+    // of that AdminId and every LoginUser row pointing to it, in one
+    // transaction (the record's other ids are not trusted); AdminId <= 0
+    // deletes nothing. The built-in administrator (AdminId 1) is refused with
+    // "系统管理员不能被删除!".
     void DeleteAdmin(const AdminInfo &info);
 
     // ---- Permission groups -----------------------------------------------
@@ -122,14 +138,19 @@ public:
     // The groups that can be given to an employee (all but the
     // administrators'), Saved set, in Id order.
     QList<AuthGroupInfo> LoadAssignableAuthGroups();
-    // Stores a user-defined group (AuthGroupId -1). The name is stored as
-    // given (the window trims it).
+    // Stores a user-defined group (AuthGroupId -1) under the trimmed name.
+    // Refuses an empty name ("名称不能为空!") and the name of any group
+    // ("此权限组名称已经存在!").
     void AddAuthGroup(const QString &name, const QString &authString);
     // The Id of the group with this name, or -1.
     int GetAuthGroupIdByName(const QString &name);
+    // Renames a user-defined group (trimmed) and sets its AuthString. Refuses
+    // a built-in group ("系统权限组不能被修改!"), an empty name and the name of
+    // any other group.
     void UpdateAuthGroup(int id, const QString &name, const QString &authString);
-    // Deletes a group; a group users still belong to is refused (StaffRefusal)
-    // and stays.
+    // Deletes a user-defined group; ids <= 0 delete nothing. Refuses a
+    // built-in group ("系统权限组不能被删除!") and a group users still belong
+    // to ("此权限组还有用户在使用,不能删除!").
     void DeleteAuthGroup(int id);
     // True while a SysUser row belongs to group `id`.
     bool AuthGroupInUse(int id);

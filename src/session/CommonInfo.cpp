@@ -32,8 +32,9 @@ bool CommonInfo::HasPermission(int k) const
 
 const QList<SysUserInfo> &CommonInfo::SysUsers()
 {
-    if (!m_sysUsersLoaded) {
+    if (!m_sysUsersLoaded || m_sysUsersVersion != SysDao::UsersVersion()) {
         SysDao dao;
+        m_sysUsersVersion = SysDao::UsersVersion();
         m_sysUsers = dao.GetSysUsers();
         m_sysUsersLoaded = true;
     }

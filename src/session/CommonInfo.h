@@ -35,9 +35,11 @@ public:
 
     const TextCipher::Key &CipherKey() const { return m_key; }
 
-    // Every SysUser row, read once per run on first use.
+    // Every SysUser row, read on first use and kept for the run; read again
+    // after this program's staff operations changed users or logins
+    // (SysDao::UsersVersion moved) or after InvalidateSysUsers.
     const QList<SysUserInfo> &SysUsers();
-    // Drops the cached users (after this program's staff screens change them).
+    // Drops the cached users.
     void InvalidateSysUsers();
 
     // The master product tree, created at login.
@@ -57,6 +59,7 @@ private:
     LoginInfo *m_loginInfo = nullptr;
     TextCipher::Key m_key;
     bool m_sysUsersLoaded = false;
+    quint64 m_sysUsersVersion = 0;
     QList<SysUserInfo> m_sysUsers;
     std::shared_ptr<ProductTree> m_productTree;
     std::function<StyleGroupList()> m_styleGroupLoader;

@@ -1,10 +1,78 @@
 #include "EmployeeDao.h"
 
-#include <stdexcept>
+#include "DbTransaction.h"
+#include "SysDao.h"
 
-QString EmployeeDao::GetEmployeeListSql() { throw std::logic_error("not yet"); }
-QList<EmployeeInfo> EmployeeDao::GetEmployeeList() { throw std::logic_error("not yet"); }
-int EmployeeDao::AddEmployee(EmployeeInfo &) { throw std::logic_error("not yet"); }
-void EmployeeDao::UpdateEmployee(const EmployeeInfo &) { throw std::logic_error("not yet"); }
-void EmployeeDao::DeleteEmployee(int) { throw std::logic_error("not yet"); }
-bool EmployeeDao::DeleteEmployeeAndLogin(int) { throw std::logic_error("not yet"); }
+namespace {
+const QString kEmployeeList = QStringLiteral(
+    "select a.EmployeeName, a.EMail, a.MSN, a.QQ, a.WangWang, a.Phone, a.Salary, a.Rem, a.Id "
+    "from EmployeeInfo a where a.DeleteFlg = 0 order by a.Id");
+const QString kEmployees =
+    QStringLiteral("select Id, EmployeeName, Salary from EmployeeInfo where DeleteFlg = 0 order by Id;");
+
+const QStringList kEditedFields = {
+    QStringLiteral("EmployeeName"), QStringLiteral("EMail"),  QStringLiteral("MSN"),
+    QStringLiteral("QQ"),           QStringLiteral("WangWang"), QStringLiteral("Phone"),
+    QStringLiteral("Salary"),       QStringLiteral("Rem")};
+
+SqlValues editedValues(const EmployeeInfo &e)
+{
+    return {e.EmployeeName, e.EMail, e.MSN, e.QQ, e.WangWang, e.Phone, e.Salary, e.Rem};
+}
+} // namespace
+
+QString EmployeeDao::GetEmployeeListSql()
+{
+    return kEmployeeList;
+}
+
+QList<EmployeeInfo> EmployeeDao::GetEmployeeList()
+{
+    QList<EmployeeInfo> list;
+    DbRows q = Select(kEmployees);
+    while (q.next()) {
+        EmployeeInfo e;
+        e.Id = q.value(QStringLiteral("Id")).toInt();
+        e.EmployeeName = q.value(QStringLiteral("EmployeeName")).toString();
+        e.Salary = q.value(QStringLiteral("Salary")).toDouble();
+        list << e;
+    }
+    return list;
+}
+
+int EmployeeDao::AddEmployee(EmployeeInfo &info)
+{
+    QStringList fields = kEditedFields;
+    SqlValues values = editedValues(info);
+    fields << QStringLiteral("EmployeeType") << QStringLiteral("DeleteFlg");
+    values << info.EmployeeType << 0;
+    info.Id = static_cast<int>(InsertRowReturningId(QStringLiteral("EmployeeInfo"), fields, values));
+    return info.Id;
+}
+
+void EmployeeDao::UpdateEmployee(const EmployeeInfo &info)
+{
+    // The login's user carries a copy of the name (the operator lists and
+    // the sales records show it), so both change together.
+    DbTransaction tx(m_db);
+    UpdateByKeyId(QStringLiteral("EmployeeInfo"), kEditedFields, editedValues(info), QStringLiteral("Id"), info.Id);
+    SysDao(m_db).RenameEmployeeUser(tx, info.Id, info.EmployeeName);
+    tx.Commit();
+}
+
+void EmployeeDao::DeleteEmployee(int id)
+{
+    UpdateByKeyId(QStringLiteral("EmployeeInfo"), {QStringLiteral("DeleteFlg")}, {1}, QStringLiteral("Id"), id);
+}
+
+bool EmployeeDao::DeleteEmployeeAndLogin(int id)
+{
+    DbTransaction tx(m_db);
+    DeleteEmployee(id);
+    SysDao sys(m_db);
+    const int sysUserId = sys.FindEmployeeSysUser(id);
+    if (sysUserId != -1)
+        sys.DeleteSysUserAndLogins(tx, sysUserId);
+    tx.Commit();
+    return sysUserId != -1;
+}

@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "Screenshots.h"
 #include "ShippedTexts.h"
+#include "SysDao.h"
 #include "TLoginFrm.h"
 #include "TestDatabase.h"
 #include "TextCipher.h"
@@ -49,11 +50,8 @@ protected:
         m_login->hide();
         m_login->show();
     }
-    void setAdminPassword(const QString &password)
-    {
-        BaseDao().ExecSql("update LoginUser set LoginPass = " + SqlText::Quote(TextCipher::EncryptText(password))
-                          + " where LoginName = 'Admin'");
-    }
+    // Stored the way the staff screens store it (a salted hash).
+    void setAdminPassword(const QString &password) { SysDao().SetLoginPassword(1, password); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestDatabase> m_db;
@@ -177,6 +175,34 @@ TEST(ShippedTextsTest, EveryTextIsStoredEncipheredAndReadable)
         EXPECT_NE(ShippedTexts::Text(id), stored);
     }
     EXPECT_NE(ShippedTexts::Text(Id::LoginNoSuchUser), ShippedTexts::Text(Id::LoginWrongPassword));
+}
+
+} // namespace
+
+namespace {
+
+// The session offers to set a password after a login that used none.
+TEST_F(LoginTest, TellsWhetherTheLoginUsedTheEmptyPassword)
+{
+    m_login->show();
+    user()->setText("Admin");
+    pass()->setText("");
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+    confirm();
+    ASSERT_EQ(loggedIn.count(), 1);
+    EXPECT_TRUE(m_login->UsedEmptyPassword());
+    EXPECT_EQ(m_login->GetLoginInfo().LoginUserId, 1);
+
+    setAdminPassword(" pw ");
+    reshow();
+    user()->setText("Admin");
+    pass()->setText("pw");
+    confirm();
+    EXPECT_EQ(loggedIn.count(), 1) << "passwords are never trimmed";
+    pass()->setText(" pw ");
+    confirm();
+    ASSERT_EQ(loggedIn.count(), 2);
+    EXPECT_FALSE(m_login->UsedEmptyPassword());
 }
 
 } // namespace

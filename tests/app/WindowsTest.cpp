@@ -7,6 +7,7 @@
 #include "MessageSeam.h"
 #include "TDatabaseSettingFrm.h"
 #include "TFindDatabaseFrm.h"
+#include "TFirstPasswordFrm.h"
 #include "TMainFrm.h"
 #include "TLoginFrm.h"
 #include "Screenshots.h"
@@ -202,12 +203,22 @@ TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
 
 TEST_F(WindowsTest, ASessionGoesFromLoginToTheMainWindow)
 {
+    // "Admin" has the empty password: the session offers to set one, and
+    // "以后再说" goes on to the main window.
+    int offers = 0;
+    TFirstPasswordFrm::ResetOffer();
+    TFirstPasswordFrm::SetRunner([&](TFirstPasswordFrm &offer) {
+        ++offers;
+        click(&offer, "btnLater");
+    });
     AppSession session;
     ASSERT_TRUE(session.Start());
     ASSERT_NE(session.LoginWindow(), nullptr);
     EXPECT_TRUE(session.LoginWindow()->isVisible());
     EXPECT_EQ(session.FindDatabaseWindow(), nullptr);
     click(session.LoginWindow(), "btnOk");
+    TFirstPasswordFrm::SetRunner({});
+    EXPECT_EQ(offers, 1);
     ASSERT_NE(session.MainWindow(), nullptr);
     EXPECT_TRUE(session.MainWindow()->isVisible());
     EXPECT_FALSE(session.LoginWindow()->isVisible());

@@ -1,0 +1,438 @@
+// SysDao: administrators, employee logins and permission groups.
+#include "SysDao.h"
+
+#include "DbTransaction.h"
+#include "DeliveredRows.h"
+#include "PasswordHash.h"
+#include "SqlValue.h"
+
+#include <atomic>
+
+using DeliveredRows::AdminGroupId;
+using DeliveredRows::AdminGroupMarker;
+
+StaffRefusal::StaffRefusal(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace {
+std::atomic<quint64> g_usersVersion{0};
+
+void usersChanged()
+{
+    ++g_usersVersion;
+}
+
+const QString kAdminNameEmpty = QStringLiteral("管理员名称不能为空!");
+const QString kLoginNameEmpty = QStringLiteral("登录名不能为空!");
+const QString kAdminNameUsed = QStringLiteral("此管理员名称已经存在,请换个名称!");
+const QString kAdminLoginUsed = QStringLiteral("此登录名称已经存在,请换个名称!");
+const QString kEmployeeLoginUsed = QStringLiteral("此登录名称已经被使用,请重新选择一个登录名!");
+const QString kChooseGroup = QStringLiteral("请选择权限组!");
+const QString kNoSuchEmployee = QStringLiteral("此客服不存在或已被删除!");
+const QString kEmployeeHasLogin = QStringLiteral("此客服已经有登录信息!");
+const QString kBuiltInAdmin = QStringLiteral("系统管理员不能被删除!");
+const QString kAdminLoginElsewhere = QStringLiteral("管理员的登录信息只能在管理员维护中修改或删除!");
+const QString kGroupNameEmpty = QStringLiteral("名称不能为空!");
+const QString kGroupNameUsed = QStringLiteral("此权限组名称已经存在!");
+const QString kBuiltInGroupChange = QStringLiteral("系统权限组不能被修改!");
+const QString kBuiltInGroupDelete = QStringLiteral("系统权限组不能被删除!");
+const QString kGroupInUse = QStringLiteral("此权限组还有用户在使用,不能删除!");
+
+const QString kAdminNameTaken = QStringLiteral("select Id from AdminUser where UserName = %1 and Id <> %2");
+const QString kLoginNameTaken = QStringLiteral("select Id from LoginUser where LoginName = %1 and Id <> %2");
+const QString kEmployeeSysUser =
+    QStringLiteral("select Id from SysUser where UserIdInGroup = %1 and AuthGroupId <> %2 order by Id");
+const QString kSysUserGroup = QStringLiteral("select AuthGroupId from SysUser where Id = %1");
+const QString kLiveEmployeeName =
+    QStringLiteral("select EmployeeName from EmployeeInfo where Id = %1 and DeleteFlg = 0");
+const QString kAssignableGroup = QStringLiteral("select Id from AuthGroup where Id = %1 and AuthGroupId <> %2");
+const QString kAdmins = QStringLiteral(
+    "select a.Id as AdminId, a.UserName, b.Id as SysUserId, c.LoginName, c.Id as LoginUserId "
+    "from AdminUser a, SysUser b, LoginUser c "
+    "where b.AuthGroupId = %1 and b.UserIdInGroup = a.Id and c.UserId = b.Id order by a.Id");
+const QString kEmployeeLogins = QStringLiteral(
+    "select a.EmployeeName, c.AuthGroupName, d.LoginName, '' as LoginPass, "
+    "coalesce(b.AuthGroupId, -1) as GroupId, a.Id as EmployeeId, b.Id as SysUserId, d.Id as LoginUserId "
+    "from ((EmployeeInfo a left join (select * from SysUser where SysUser.AuthGroupId <> %1) b "
+    "on a.Id = b.UserIdInGroup) left join AuthGroup c on b.AuthGroupId = c.Id) "
+    "left join LoginUser d on b.Id = d.UserId where a.DeleteFlg = 0 order by a.Id, d.Id");
+const QString kRenameEmployeeUser =
+    QStringLiteral("update SysUser set UserName = %1 where UserIdInGroup = %2 and AuthGroupId <> %3");
+const QString kDeleteSysUser = QStringLiteral("delete from SysUser where Id = %1");
+const QString kDeleteLoginsOf = QStringLiteral("delete from LoginUser where UserId = %1");
+const QString kDeleteAdmin = QStringLiteral("delete from AdminUser where Id = %1");
+const QString kDeleteAdminLogins = QStringLiteral(
+    "delete from LoginUser where UserId in (select Id from SysUser where UserIdInGroup = %1 and AuthGroupId = %2)");
+const QString kDeleteAdminUser = QStringLiteral("delete from SysUser where UserIdInGroup = %1 and AuthGroupId = %2");
+const QString kAuthGroups = QStringLiteral("select * from AuthGroup order by Id");
+const QString kAssignableGroups = QStringLiteral("select * from AuthGroup where AuthGroupId <> %1 order by Id");
+const QString kGroupIdByName = QStringLiteral("select Id from AuthGroup where AuthGroupName = %1 order by Id");
+const QString kGroupNameTaken = QStringLiteral("select Id from AuthGroup where AuthGroupName = %1 and Id <> %2");
+const QString kGroupMarker = QStringLiteral("select AuthGroupId from AuthGroup where Id = %1");
+const QString kGroupUsers = QStringLiteral("select Id from SysUser where AuthGroupId = %1");
+
+QString n(qint64 v)
+{
+    return QString::number(v);
+}
+
+// The stored form of a password the record asks for: nothing when the
+// stored one is kept. Hashing is slow, so it happens before a transaction.
+std::optional<QString> storedForm(const std::optional<QString> &password)
+{
+    if (!password)
+        return std::nullopt;
+    return PasswordHash::Hash(*password);
+}
+} // namespace
+
+quint64 SysDao::UsersVersion()
+{
+    return g_usersVersion.load();
+}
+
+bool SysDao::LoginNameExists(const QString &name)
+{
+    DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(name.trimmed()), n(-1)));
+    return q.next();
+}
+
+bool SysDao::AdminNameExists(const QString &name)
+{
+    DbRows q = Select(kAdminNameTaken.arg(SqlText::Quote(name.trimmed()), n(-1)));
+    return q.next();
+}
+
+int SysDao::FindEmployeeSysUser(int employeeId)
+{
+    DbRows q = Select(kEmployeeSysUser.arg(n(employeeId), n(AdminGroupId)));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QString SysDao::GetEmployeeLoginListSql()
+{
+    return kEmployeeLogins.arg(n(AdminGroupId));
+}
+
+void SysDao::DeleteSysUserAndLogins(int sysUserId)
+{
+    DbTransaction tx(m_db);
+    DeleteSysUserAndLogins(tx, sysUserId);
+    tx.Commit();
+}
+
+void SysDao::DeleteSysUserAndLogins(DbTransaction &, int sysUserId)
+{
+    {
+        DbRows q = Select(kSysUserGroup.arg(n(sysUserId)));
+        if (q.next() && q.value(0).toInt() == AdminGroupId)
+            throw StaffRefusal(kAdminLoginElsewhere);
+    }
+    ExecSql(kDeleteSysUser.arg(n(sysUserId)));
+    ExecSql(kDeleteLoginsOf.arg(n(sysUserId)));
+    usersChanged();
+}
+
+void SysDao::RenameEmployeeUser(DbTransaction &, int employeeId, const QString &name)
+{
+    ExecSql(kRenameEmployeeUser.arg(SqlText::Quote(name), n(employeeId), n(AdminGroupId)));
+    usersChanged();
+}
+
+void SysDao::AddEmployeeLogin(EmployeeAuthInfo &info)
+{
+    const QString login = info.LoginName.trimmed();
+    if (login.isEmpty())
+        throw StaffRefusal(kLoginNameEmpty);
+    if (info.GroupId <= 0 || info.GroupId == AdminGroupId)
+        throw StaffRefusal(kChooseGroup);
+    const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
+
+    DbTransaction tx(m_db);
+    QString employeeName;
+    {
+        DbRows q = Select(kLiveEmployeeName.arg(n(info.EmployeeId)));
+        if (!q.next())
+            throw StaffRefusal(kNoSuchEmployee);
+        employeeName = q.value(0).toString();
+    }
+    if (FindEmployeeSysUser(info.EmployeeId) != -1)
+        throw StaffRefusal(kEmployeeHasLogin);
+    {
+        DbRows q = Select(kAssignableGroup.arg(n(info.GroupId), n(AdminGroupMarker)));
+        if (!q.next())
+            throw StaffRefusal(kChooseGroup);
+    }
+    if (LoginNameExists(login))
+        throw StaffRefusal(kEmployeeLoginUsed);
+    const qint64 sysUserId = InsertRowReturningId(
+        QStringLiteral("SysUser"), {QStringLiteral("UserName"), QStringLiteral("UserIdInGroup"), QStringLiteral("AuthGroupId")},
+        {employeeName, info.EmployeeId, info.GroupId});
+    const qint64 loginUserId = InsertRowReturningId(
+        QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass"), QStringLiteral("UserId")},
+        {login, stored, sysUserId});
+    tx.Commit();
+    usersChanged();
+    info.SysUserId = static_cast<int>(sysUserId);
+    info.LoginUserId = static_cast<int>(loginUserId);
+    info.LoginName = login;
+    info.EmployeeName = employeeName;
+}
+
+void SysDao::UpdateEmployeeLogin(const EmployeeAuthInfo &info)
+{
+    const QString login = info.LoginName.trimmed();
+    if (login.isEmpty())
+        throw StaffRefusal(kLoginNameEmpty);
+    if (info.GroupId <= 0 || info.GroupId == AdminGroupId)
+        throw StaffRefusal(kChooseGroup);
+    const std::optional<QString> stored = storedForm(info.LoginPass);
+
+    DbTransaction tx(m_db);
+    {
+        DbRows q = Select(kAssignableGroup.arg(n(info.GroupId), n(AdminGroupMarker)));
+        if (!q.next())
+            throw StaffRefusal(kChooseGroup);
+    }
+    {
+        DbRows q = Select(kSysUserGroup.arg(n(info.SysUserId)));
+        if (q.next() && q.value(0).toInt() == AdminGroupId)
+            throw StaffRefusal(kAdminLoginElsewhere);
+    }
+    {
+        DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(login), n(info.LoginUserId)));
+        if (q.next())
+            throw StaffRefusal(kEmployeeLoginUsed);
+    }
+    UpdateByKeyId(QStringLiteral("SysUser"), {QStringLiteral("AuthGroupId")}, {info.GroupId}, QStringLiteral("Id"),
+                  info.SysUserId);
+    if (stored)
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass")},
+                      {login, *stored}, QStringLiteral("Id"), info.LoginUserId);
+    else
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName")}, {login}, QStringLiteral("Id"),
+                      info.LoginUserId);
+    tx.Commit();
+    usersChanged();
+}
+
+void SysDao::DeleteEmployeeLogin(int sysUserId, int loginUserId)
+{
+    if (sysUserId <= 0 && loginUserId <= 0)
+        return;
+    DbTransaction tx(m_db);
+    if (sysUserId > 0) {
+        {
+            DbRows q = Select(kSysUserGroup.arg(n(sysUserId)));
+            if (q.next() && q.value(0).toInt() == AdminGroupId)
+                throw StaffRefusal(kAdminLoginElsewhere);
+        }
+        DeleteByKeyId(QStringLiteral("SysUser"), QStringLiteral("Id"), sysUserId);
+    }
+    if (loginUserId > 0)
+        DeleteByKeyId(QStringLiteral("LoginUser"), QStringLiteral("Id"), loginUserId);
+    tx.Commit();
+    usersChanged();
+}
+
+QList<AdminInfo> SysDao::LoadAdmins()
+{
+    QList<AdminInfo> admins;
+    DbRows q = Select(kAdmins.arg(n(AdminGroupId)));
+    while (q.next()) {
+        AdminInfo a;
+        a.AdminId = q.value(QStringLiteral("AdminId")).toInt();
+        a.UserName = q.value(QStringLiteral("UserName")).toString();
+        a.SysUserId = q.value(QStringLiteral("SysUserId")).toInt();
+        a.LoginName = q.value(QStringLiteral("LoginName")).toString();
+        a.LoginUserId = q.value(QStringLiteral("LoginUserId")).toInt();
+        admins << a;
+    }
+    return admins;
+}
+
+void SysDao::AddAdmin(AdminInfo &info)
+{
+    const QString name = info.UserName.trimmed();
+    const QString login = info.LoginName.trimmed();
+    if (name.isEmpty())
+        throw StaffRefusal(kAdminNameEmpty);
+    if (login.isEmpty())
+        throw StaffRefusal(kLoginNameEmpty);
+    const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
+
+    DbTransaction tx(m_db);
+    if (AdminNameExists(name))
+        throw StaffRefusal(kAdminNameUsed);
+    if (LoginNameExists(login))
+        throw StaffRefusal(kAdminLoginUsed);
+    const qint64 adminId = InsertRowReturningId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name});
+    const qint64 sysUserId = InsertRowReturningId(
+        QStringLiteral("SysUser"), {QStringLiteral("UserName"), QStringLiteral("UserIdInGroup"), QStringLiteral("AuthGroupId")},
+        {name, adminId, AdminGroupId});
+    const qint64 loginUserId = InsertRowReturningId(
+        QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass"), QStringLiteral("UserId")},
+        {login, stored, sysUserId});
+    tx.Commit();
+    usersChanged();
+    info.AdminId = static_cast<int>(adminId);
+    info.SysUserId = static_cast<int>(sysUserId);
+    info.LoginUserId = static_cast<int>(loginUserId);
+    info.UserName = name;
+    info.LoginName = login;
+}
+
+void SysDao::UpdateAdmin(AdminInfo &info)
+{
+    const QString name = info.UserName.trimmed();
+    const QString login = info.LoginName.trimmed();
+    if (name.isEmpty())
+        throw StaffRefusal(kAdminNameEmpty);
+    if (login.isEmpty())
+        throw StaffRefusal(kLoginNameEmpty);
+    const std::optional<QString> stored = storedForm(info.LoginPass);
+
+    DbTransaction tx(m_db);
+    {
+        DbRows q = Select(kAdminNameTaken.arg(SqlText::Quote(name), n(info.AdminId)));
+        if (q.next())
+            throw StaffRefusal(kAdminNameUsed);
+    }
+    {
+        DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(login), n(info.LoginUserId)));
+        if (q.next())
+            throw StaffRefusal(kAdminLoginUsed);
+    }
+    UpdateByKeyId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name}, QStringLiteral("Id"), info.AdminId);
+    UpdateByKeyId(QStringLiteral("SysUser"), {QStringLiteral("UserName")}, {name}, QStringLiteral("Id"), info.SysUserId);
+    if (stored)
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass")},
+                      {login, *stored}, QStringLiteral("Id"), info.LoginUserId);
+    else
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName")}, {login}, QStringLiteral("Id"),
+                      info.LoginUserId);
+    tx.Commit();
+    usersChanged();
+    info.UserName = name;
+    info.LoginName = login;
+}
+
+void SysDao::SetLoginPassword(int loginUserId, const QString &password)
+{
+    UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginPass")}, {PasswordHash::Hash(password)},
+                  QStringLiteral("Id"), loginUserId);
+}
+
+void SysDao::DeleteAdmin(const AdminInfo &info)
+{
+    if (info.AdminId == 1)
+        throw StaffRefusal(kBuiltInAdmin);
+    if (info.AdminId <= 0)
+        return;
+    // The rows that belong to the administrator by the rules, whatever ids
+    // the record carries: his user is the administrators' group's user with
+    // his AdminId, and every login points to that user.
+    DbTransaction tx(m_db);
+    ExecSql(kDeleteAdmin.arg(n(info.AdminId)));
+    ExecSql(kDeleteAdminLogins.arg(n(info.AdminId), n(AdminGroupId)));
+    ExecSql(kDeleteAdminUser.arg(n(info.AdminId), n(AdminGroupId)));
+    tx.Commit();
+    usersChanged();
+}
+
+namespace {
+QList<AuthGroupInfo> readGroups(DbRows &q)
+{
+    QList<AuthGroupInfo> groups;
+    while (q.next()) {
+        AuthGroupInfo g;
+        g.Id = q.value(QStringLiteral("Id")).toInt();
+        g.AuthGroupId = q.value(QStringLiteral("AuthGroupId")).toInt();
+        g.AuthGroupName = q.value(QStringLiteral("AuthGroupName")).toString();
+        g.AuthString = q.value(QStringLiteral("AuthString")).toString();
+        g.Saved = true;
+        groups << g;
+    }
+    return groups;
+}
+} // namespace
+
+QList<AuthGroupInfo> SysDao::LoadAuthGroups()
+{
+    DbRows q = Select(kAuthGroups);
+    return readGroups(q);
+}
+
+QList<AuthGroupInfo> SysDao::LoadAssignableAuthGroups()
+{
+    DbRows q = Select(kAssignableGroups.arg(n(AdminGroupMarker)));
+    return readGroups(q);
+}
+
+void SysDao::AddAuthGroup(const QString &name, const QString &authString)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw StaffRefusal(kGroupNameEmpty);
+    DbTransaction tx(m_db);
+    {
+        DbRows q = Select(kGroupNameTaken.arg(SqlText::Quote(trimmed), n(-1)));
+        if (q.next())
+            throw StaffRefusal(kGroupNameUsed);
+    }
+    InsertRow(QStringLiteral("AuthGroup"),
+              {QStringLiteral("AuthGroupName"), QStringLiteral("AuthString"), QStringLiteral("AuthGroupId")},
+              {trimmed, authString, -1});
+    tx.Commit();
+}
+
+int SysDao::GetAuthGroupIdByName(const QString &name)
+{
+    DbRows q = Select(kGroupIdByName.arg(SqlText::Quote(name)));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void SysDao::UpdateAuthGroup(int id, const QString &name, const QString &authString)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw StaffRefusal(kGroupNameEmpty);
+    DbTransaction tx(m_db);
+    {
+        DbRows q = Select(kGroupMarker.arg(n(id)));
+        if (q.next() && q.value(0).toInt() != -1)
+            throw StaffRefusal(kBuiltInGroupChange);
+    }
+    {
+        DbRows q = Select(kGroupNameTaken.arg(SqlText::Quote(trimmed), n(id)));
+        if (q.next())
+            throw StaffRefusal(kGroupNameUsed);
+    }
+    UpdateByKeyId(QStringLiteral("AuthGroup"), {QStringLiteral("AuthGroupName"), QStringLiteral("AuthString")},
+                  {trimmed, authString}, QStringLiteral("Id"), id);
+    tx.Commit();
+}
+
+bool SysDao::AuthGroupInUse(int id)
+{
+    DbRows q = Select(kGroupUsers.arg(n(id)));
+    return q.next();
+}
+
+void SysDao::DeleteAuthGroup(int id)
+{
+    if (id <= 0)
+        return;
+    DbTransaction tx(m_db);
+    {
+        DbRows q = Select(kGroupMarker.arg(n(id)));
+        if (q.next() && q.value(0).toInt() != -1)
+            throw StaffRefusal(kBuiltInGroupDelete);
+    }
+    if (AuthGroupInUse(id))
+        throw StaffRefusal(kGroupInUse);
+    DeleteByKeyId(QStringLiteral("AuthGroup"), QStringLiteral("Id"), id);
+    tx.Commit();
+}
