@@ -10,7 +10,9 @@
 #include "ClientDao.h"
 #include "OpenAmountQryFrm.h"
 #include "SupplierDao.h"
+#include "TAdminEditFrm.h"
 #include "TClientEditFrm.h"
+#include "TEmployeeEditFrm.h"
 #include "TClientMailFrm.h"
 #include "TMailSettingFrm.h"
 #include "TSupplierEditFrm.h"
@@ -125,6 +127,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(6, 1, mail, [](QDialog *d) {
         static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
     });
+    main->RegisterWindow(7, 0, [](QWidget *parent) { return new TEmployeeEditFrm(parent); });
+    main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });

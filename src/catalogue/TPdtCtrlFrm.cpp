@@ -23,9 +23,6 @@ constexpr int kWidth = 792;
 constexpr int kHeight = 566;
 constexpr int kTop = 68;
 
-const QString kNoWritePermission = QStringLiteral(
-    "您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
-
 const QString kDiscardEdits = QStringLiteral("商品树的修改没有保存成功,确定放弃这些修改并关闭窗口吗?");
 
 void warn(QWidget *parent, const QString &text)
@@ -276,7 +273,7 @@ bool TPdtCtrlFrm::SaveTree()
         result = m_panel->SaveTree();
     } catch (const DbError &e) {
         qWarning().noquote() << "product tree save failed:" << e.Message() << "|" << e.Sql();
-        warn(this, kNoWritePermission);
+        warn(this, NoWritePermissionText());
         return false;
     }
     if (result == ProductTree::SaveResult::CodeInUse) {

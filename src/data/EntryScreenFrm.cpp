@@ -27,8 +27,6 @@ constexpr int kHintIndent = 60;
 constexpr int kOperatorShift = 40;
 
 const QString kSaved = QStringLiteral("信息已保存!");
-const QString kNoWritePermission =
-    QStringLiteral("您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
 } // namespace
 
 int EntryScreenFrm::FieldTop(int row)
@@ -221,7 +219,7 @@ bool EntryScreenFrm::Save()
     try {
         book();
     } catch (const DbError &) {
-        return Refuse(kNoWritePermission);
+        return Refuse(NoWritePermissionText());
     }
     m_saved = true;
     GuardAction(this, [this] { Booked(); });

@@ -6,6 +6,11 @@
 #include <QDebug>
 #include <exception>
 
+QString NoWritePermissionText()
+{
+    return QStringLiteral("您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
+}
+
 QString DbErrorText(const QString &message, const QString &sql)
 {
     QString text = QStringLiteral("数据库操作失败:\n") + message;

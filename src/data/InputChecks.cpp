@@ -64,6 +64,16 @@ QString FilterInsertion(KeyFilter filter, const QString &text, int &caret, const
     return result;
 }
 
+bool IsNameMissing(const QString &name)
+{
+    return name == QLatin1String("0") || name.trimmed().isEmpty();
+}
+
+bool GivenButNot(const QString &text, bool (*rule)(const QString &))
+{
+    return !text.trimmed().isEmpty() && !rule(text);
+}
+
 bool IsMobileNumber(const QString &text)
 {
     if (text.size() != 11)

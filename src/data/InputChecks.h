@@ -22,6 +22,12 @@ bool HostKeyFilter(const QString &text, int caret, QChar key);
 // end of what was inserted.
 QString FilterInsertion(KeyFilter filter, const QString &text, int &caret, const QString &inserted);
 
+// A name of an entry that is empty, blank or exactly "0" counts as missing.
+bool IsNameMissing(const QString &name);
+// True when `text` holds more than blanks and breaks `rule` (an optional
+// field is checked only when given; the rule sees the text as typed).
+bool GivenButNot(const QString &text, bool (*rule)(const QString &));
+
 bool IsMobileNumber(const QString &text);
 bool IsEmailAddress(const QString &text);
 bool IsPhoneNumber(const QString &text);

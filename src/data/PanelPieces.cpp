@@ -21,6 +21,16 @@ QFrame *HeaderedFrame(QWidget *parent, const QString &title, const QRect &geomet
     return frame;
 }
 
+QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry, const QString &objectName)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: rgb(34, 82, 151); color: white; font-weight: bold;"));
+    return label;
+}
+
 QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry)
 {
     auto *label = new QLabel(text, parent);

@@ -16,6 +16,8 @@ namespace PanelPieces {
 constexpr int HeaderHeight = 26;
 QFrame *HeaderedFrame(QWidget *parent, const QString &title, const QRect &geometry,
                       const QString &objectName);
+// A title panel: centred white bold text on the toolbar colour.
+QLabel *TitlePanel(QWidget *parent, const QString &text, const QRect &geometry, const QString &objectName);
 // A right-aligned field label.
 QLabel *FieldLabel(QWidget *parent, const QString &text, const QRect &geometry);
 

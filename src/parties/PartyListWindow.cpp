@@ -1,13 +1,8 @@
 #include "PartyListWindow.h"
 
 #include "CodeLists.h"
-#include "DBGrid2Excel.h"
 #include "ErrorGuard.h"
-#include "FollowMinimise.h"
-#include "GridLayouts.h"
 #include "MessageSeam.h"
-#include "PartyEditorDialog.h"
-#include "PartyPanels.h"
 #include "PictureToolbar.h"
 #include "ResultGrid.h"
 #include "ShowMailWindow.h"
@@ -19,13 +14,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
-constexpr int kKeyColumn = 10;
 constexpr int kFilterHeight = 40;
 constexpr int kGridWidth = 840;
 constexpr int kWindowHeight = 560;
+
+GridListWindow::Texts listTexts(const PartyListWindow::Texts &texts)
+{
+    GridListWindow::Texts t;
+    t.caption = texts.caption;
+    t.deleteQuestion = texts.deleteQuestion;
+    t.titles = texts.titles;
+    t.widths = texts.widths;
+    t.keyColumn = PartyListWindow::KeyColumn;
+    return t;
+}
 
 QLabel *filterLabel(QWidget *bar, const QString &text, int &x)
 {
@@ -39,28 +43,14 @@ QLabel *filterLabel(QWidget *bar, const QString &text, int &x)
 } // namespace
 
 PartyListWindow::PartyListWindow(QWidget *parent, const QString &objectName, const Texts &texts,
-                                 PartyEditorDialog *editor)
-    : QDialog(parent), m_texts(texts), m_editor(editor)
+                                 GridEditorDialog *editor)
+    : GridListWindow(parent, objectName, listTexts(texts), editor), m_texts(texts)
 {
-    setObjectName(objectName);
-    setWindowTitle(texts.caption);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_editor->setParent(this, m_editor->windowFlags());
-
-    auto *toolbar = new PictureToolbar(this);
     using Art = PictureToolbar::Art;
-    QAbstractButton *add = toolbar->AddPicture(Art::Add, QStringLiteral("新增"), QStringLiteral("tbAdd"));
-    QAbstractButton *edit = toolbar->AddPicture(Art::Edit, QStringLiteral("修改"), QStringLiteral("tbEdit"));
-    QAbstractButton *remove = toolbar->AddPicture(Art::Delete, QStringLiteral("删除"), QStringLiteral("tbDelete"));
-    QAbstractButton *exportPicture =
-        toolbar->AddPicture(Art::Export, QStringLiteral("导出"), QStringLiteral("tbExport"));
-    QAbstractButton *mailOnePicture =
-        toolbar->AddPicture(Art::Mail, QStringLiteral("邮件单发"), QStringLiteral("tbMailOne"));
-    QAbstractButton *mailAllPicture =
-        toolbar->AddPicture(Art::Mail, QStringLiteral("邮件群发"), QStringLiteral("tbMailAll"));
-    QAbstractButton *close = toolbar->AddPicture(Art::Close, QStringLiteral("退出"), QStringLiteral("tbClose"));
+    OnClick(Toolbar()->AddPicture(Art::Mail, QStringLiteral("邮件单发"), QStringLiteral("tbMailOne")),
+            [this] { mailOne(); });
+    OnClick(Toolbar()->AddPicture(Art::Mail, QStringLiteral("邮件群发"), QStringLiteral("tbMailAll")),
+            [this] { mailAll(); });
 
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("pnlFilter"));
@@ -91,25 +81,9 @@ PartyListWindow::PartyListWindow(QWidget *parent, const QString &objectName, con
     x += 130 + 12;
     QPushButton *filter = TMyButton1::Create(bar, QStringLiteral("过滤"), QStringLiteral("btnFilter"),
                                              QRect(x, 5, 72, 30));
+    OnClick(filter, [this] { RefreshList(); });
 
-    m_grid = new ResultGrid(this);
-    m_grid->setObjectName(QStringLiteral("grdList"));
-    m_grid->resize(kGridWidth, 400);
-    resize(kGridWidth + 4, kWindowHeight);
-    LayoutToolbarQueryGrid(toolbar, bar, m_grid, this);
-
-    auto guarded = [this](void (PartyListWindow::*action)()) {
-        return [this, action] { GuardAction(this, [this, action] { (this->*action)(); }); };
-    };
-    connect(add, &QAbstractButton::clicked, this, guarded(&PartyListWindow::addParty));
-    connect(edit, &QAbstractButton::clicked, this, guarded(&PartyListWindow::editParty));
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, guarded(&PartyListWindow::editParty));
-    connect(remove, &QAbstractButton::clicked, this, guarded(&PartyListWindow::deleteParty));
-    connect(exportPicture, &QAbstractButton::clicked, this, guarded(&PartyListWindow::exportList));
-    connect(mailOnePicture, &QAbstractButton::clicked, this, guarded(&PartyListWindow::mailOne));
-    connect(mailAllPicture, &QAbstractButton::clicked, this, guarded(&PartyListWindow::mailAll));
-    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(filter, &QPushButton::clicked, this, guarded(&PartyListWindow::RefreshList));
+    FinishLayout(bar, kGridWidth, kWindowHeight);
 
     GuardAction(this, [this] {
         CodeLists::FillCodeList(m_source, QStringLiteral("ComeFrom"), true);
@@ -117,78 +91,36 @@ PartyListWindow::PartyListWindow(QWidget *parent, const QString &objectName, con
     });
 }
 
-void PartyListWindow::showEvent(QShowEvent *event)
+QString PartyListWindow::ListSql() const
 {
-    QDialog::showEvent(event);
-    // Restoring a minimised window shows it again; only opening it starts afresh.
-    if (!event->spontaneous()) {
-        GuardAction(this, [this] { RefreshList(); });
-    }
-}
-
-void PartyListWindow::changeEvent(QEvent *event)
-{
-    FollowMinimise(this, event);
-    QDialog::changeEvent(event);
-}
-
-void PartyListWindow::RefreshList()
-{
-    m_grid->Close();
     const std::optional<CodeInfo> source =
         m_source->currentIndex() > 0 ? CodeLists::SelectedCode(m_source) : std::nullopt;
     const std::optional<CodeInfo> level =
         m_level->currentIndex() > 0 ? CodeLists::SelectedCode(m_level) : std::nullopt;
-    m_grid->Open(QuerySql(m_name->text(), source ? source->Id : -1, level ? level->Id : -1));
-    SetGridColumns(m_grid, m_texts.titles, m_texts.widths, 10);
-    m_grid->SetColumnShown(kKeyColumn, false);
+    return QuerySql(m_name->text(), source ? source->Id : -1, level ? level->Id : -1);
 }
 
-void PartyListWindow::addParty()
+bool PartyListWindow::DeleteRecord(int id)
 {
-    m_editor->ShowEditor(nullptr);
-    RefreshList();
-}
-
-void PartyListWindow::editParty()
-{
-    if (m_grid->RowCount() == 0 || m_grid->CurrentRow() < 0)
-        return;
-    m_editor->ShowEditor(m_grid);
-    RefreshList();
-}
-
-void PartyListWindow::deleteParty()
-{
-    if (m_grid->RowCount() == 0 || m_grid->CurrentRow() < 0)
-        return;
-    if (!MessageSeam::Current().Question(this, m_texts.deleteQuestion, QStringLiteral("确认删除")))
-        return;
-    const int id = m_grid->CurrentValue(kKeyColumn).toInt();
     if (!CanDelete(id)) {
         MessageSeam::Current().Warning(this, m_texts.deleteRefusal);
-        return;
+        return false;
     }
     DeleteParty(id);
-    RefreshList();
-}
-
-void PartyListWindow::exportList()
-{
-    ExportGridToExcel(m_grid);
+    return true;
 }
 
 void PartyListWindow::mailOne()
 {
-    if (m_grid->RowCount() == 0 || m_grid->CurrentRow() < 0)
+    if (!HasCurrentRow())
         return;
-    ShowMailWindow(this, {m_grid->CurrentValue(m_texts.emailColumn).toString()});
+    ShowMailWindow(this, {Grid()->CurrentValue(m_texts.emailColumn).toString()});
 }
 
 void PartyListWindow::mailAll()
 {
     QStringList addresses;
-    for (int row = 0; row < m_grid->RowCount(); ++row)
-        addresses << m_grid->Model()->RawValue(row, m_texts.emailColumn).toString();
+    for (int row = 0; row < Grid()->RowCount(); ++row)
+        addresses << Grid()->Model()->RawValue(row, m_texts.emailColumn).toString();
     ShowMailWindow(this, addresses);
 }

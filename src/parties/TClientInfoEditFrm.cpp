@@ -2,11 +2,12 @@
 
 #include "ClientDao.h"
 #include "PartyChecks.h"
+#include "PartyListWindow.h"
 
 namespace {
-using Kind = PartyEditorDialog::RowKind;
+using Kind = GridEditorDialog::RowKind;
 
-QList<PartyEditorDialog::Row> clientRows()
+QList<GridEditorDialog::Row> clientRows()
 {
     return {
         {QStringLiteral("VIP客户名称"), QStringLiteral("edtName"), Kind::Text, nullptr, {}},
@@ -24,8 +25,8 @@ QList<PartyEditorDialog::Row> clientRows()
 } // namespace
 
 TClientInfoEditFrm::TClientInfoEditFrm(QWidget *parent)
-    : PartyEditorDialog(parent, QStringLiteral("TClientInfoEditFrm"), clientRows(),
-                        {QStringLiteral("新增客户信息"), QStringLiteral("修改客户信息")})
+    : GridEditorDialog(parent, QStringLiteral("TClientInfoEditFrm"), clientRows(),
+                       {QStringLiteral("新增客户信息"), QStringLiteral("修改客户信息"), PartyListWindow::KeyColumn})
 {
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PartyEditorDialog.h"
+#include "GridEditorDialog.h"
 
 // The client dialog ("新增客户信息" / "修改客户信息"): the ten client fields
 // in the order of the list grid. Confirm applies the client entry rules and
 // adds the client or updates the edited one.
-class TClientInfoEditFrm : public PartyEditorDialog
+class TClientInfoEditFrm : public GridEditorDialog
 {
     Q_OBJECT
 public:

@@ -1,12 +1,13 @@
 #include "TSupplierInfoEditFrm.h"
 
 #include "PartyChecks.h"
+#include "PartyListWindow.h"
 #include "SupplierDao.h"
 
 namespace {
-using Kind = PartyEditorDialog::RowKind;
+using Kind = GridEditorDialog::RowKind;
 
-QList<PartyEditorDialog::Row> supplierRows()
+QList<GridEditorDialog::Row> supplierRows()
 {
     return {
         {QStringLiteral("供应商名称"), QStringLiteral("edtName"), Kind::Text, nullptr, {}},
@@ -24,8 +25,8 @@ QList<PartyEditorDialog::Row> supplierRows()
 } // namespace
 
 TSupplierInfoEditFrm::TSupplierInfoEditFrm(QWidget *parent)
-    : PartyEditorDialog(parent, QStringLiteral("TSupplierInfoEditFrm"), supplierRows(),
-                        {QStringLiteral("增加供应商"), QStringLiteral("修改供应商")})
+    : GridEditorDialog(parent, QStringLiteral("TSupplierInfoEditFrm"), supplierRows(),
+                       {QStringLiteral("增加供应商"), QStringLiteral("修改供应商"), PartyListWindow::KeyColumn})
 {
 }
 

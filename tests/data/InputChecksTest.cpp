@@ -95,3 +95,20 @@ TEST(InputChecks, EmailPhoneAndServerChecks)
 }
 
 } // namespace
+
+TEST(InputChecks, MissingNamesAndOptionalFields)
+{
+    const std::pair<const char *, bool> names[] = {
+        {"", true}, {"0", true}, {"   ", true}, {"\t", true}, {" 0", false}, {"00", false}, {"王", false},
+    };
+    for (const auto &[text, missing] : names)
+        EXPECT_EQ(IsNameMissing(QString::fromUtf8(text)), missing) << text;
+
+    // An optional field is checked only when it holds more than blanks, and
+    // then as typed (a blank after a number breaks it).
+    const std::pair<const char *, bool> mobiles[] = {
+        {"", false}, {"  ", false}, {"13912345678", false}, {"13912345678 ", true}, {"12912345678", true},
+    };
+    for (const auto &[text, refused] : mobiles)
+        EXPECT_EQ(GivenButNot(QString::fromUtf8(text), IsMobileNumber), refused) << text;
+}

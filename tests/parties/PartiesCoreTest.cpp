@@ -262,6 +262,6 @@ TEST_P(PartiesCoreTest, AllAddressesInIdOrderEmptyOnesIncluded)
     EXPECT_EQ(suppliers.GetSupplierEmails(), QStringList({"s1@example.com", ""}));
 }
 
-LUMORA_PARTIES_ENGINES(PartiesCoreTest);
+LUMORA_ENGINES(PartiesCoreTest);
 
 } // namespace

@@ -22,52 +22,9 @@
 
 namespace {
 
-template <typename T = QAbstractButton>
-T *child(QWidget *window, const char *name)
-{
-    T *w = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void setText(QWidget *dialog, const char *name, const QString &text)
-{
-    if (auto *edit = dialog->findChild<QLineEdit *>(name))
-        edit->setText(text);
-    else if (auto *memo = dialog->findChild<QPlainTextEdit *>(name))
-        memo->setPlainText(text);
-    else
-        ADD_FAILURE() << "no text control " << name;
-}
-
-QString text(QWidget *dialog, const char *name)
-{
-    if (auto *edit = dialog->findChild<QLineEdit *>(name))
-        return edit->text();
-    if (auto *memo = dialog->findChild<QPlainTextEdit *>(name))
-        return memo->toPlainText();
-    return "<none>";
-}
-
 class PartiesWindowsTest : public PartiesTest
 {
 protected:
-    // Runs `drive` on the modal window of type T once it is open, then closes it.
-    template <typename T>
-    static void whenOpen(std::function<void(T &)> drive)
-    {
-        QTimer::singleShot(0, [drive] {
-            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "the expected window is not open";
-                return;
-            }
-            drive(*w);
-            if (w->isVisible())
-                w->reject();
-        });
-    }
-
     // The addresses the mail window was opened with, or nothing when it did not open.
     static std::optional<QStringList> mailWindowAfter(const std::function<void()> &action)
     {
@@ -401,6 +358,6 @@ TEST_P(PartiesWindowsTest, SupplierWindowsFollowTheSupplierRules)
     child(&w, "tbAdd")->click();
 }
 
-LUMORA_PARTIES_ENGINES(PartiesWindowsTest);
+LUMORA_ENGINES(PartiesWindowsTest);
 
 } // namespace

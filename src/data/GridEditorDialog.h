@@ -13,13 +13,15 @@ class QPushButton;
 class QWidget;
 class ResultGrid;
 
-// The add/edit dialog of a party register: a title panel, one captioned row
-// per field (text box, code drop-down list or memo) and a confirm button.
-// ShowEditor without a grid adds; with the list window's grid it edits the
-// grid's current row (row n shows grid column n, the key is column 10).
-// Confirm asks the register to check and save; a refusal is shown and the
-// dialog stays open with its entries unchanged, a save closes it.
-class PartyEditorDialog : public QDialog
+// The add/edit dialog of a register's list window: a title panel, one
+// captioned row per field (text box, code drop-down list or memo) and a
+// confirm button ("确认增加" / "确认修改"). ShowEditor without a grid adds;
+// with the list window's grid it edits the grid's current row (row n shows
+// grid column n, the record's key is in the key column). Confirm asks the
+// register to check and save; a refusal is shown as a warning and the dialog
+// stays open with its entries unchanged, a save closes it. Closing the
+// dialog otherwise saves nothing.
+class GridEditorDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -36,9 +38,10 @@ public:
     {
         QString addTitle;
         QString editTitle;
+        int keyColumn = 0;
     };
 
-    PartyEditorDialog(QWidget *parent, const QString &objectName, const QList<Row> &rows, const Texts &texts);
+    GridEditorDialog(QWidget *parent, const QString &objectName, const QList<Row> &rows, const Texts &texts);
 
     // Prepares the dialog for `grid` (nullptr: add) and shows it modally.
     void ShowEditor(ResultGrid *grid);

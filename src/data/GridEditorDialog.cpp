@@ -1,11 +1,11 @@
-#include "PartyEditorDialog.h"
+#include "GridEditorDialog.h"
 
 #include "CodeLists.h"
 #include "ErrorGuard.h"
 #include "FollowMinimise.h"
 #include "KeyFilter.h"
 #include "MessageSeam.h"
-#include "PartyPanels.h"
+#include "PanelPieces.h"
 #include "ResultGrid.h"
 #include "TMyButton1.h"
 
@@ -18,7 +18,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kKeyColumn = 10;
 constexpr int kTitleHeight = 32;
 constexpr int kPanelLeft = 15;
 constexpr int kPanelGap = 8;
@@ -32,8 +31,8 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 32;
 } // namespace
 
-PartyEditorDialog::PartyEditorDialog(QWidget *parent, const QString &objectName, const QList<Row> &rows,
-                                     const Texts &texts)
+GridEditorDialog::GridEditorDialog(QWidget *parent, const QString &objectName, const QList<Row> &rows,
+                                   const Texts &texts)
     : QDialog(parent), m_rows(rows), m_texts(texts)
 {
     setObjectName(objectName);
@@ -87,7 +86,7 @@ PartyEditorDialog::PartyEditorDialog(QWidget *parent, const QString &objectName,
     panel->setGeometry(kPanelLeft, kTitleHeight + kPanelGap, panelWidth, top);
     const int width = panel->x() + panelWidth + 15;
 
-    m_title = PartyPanels::TitlePanel(this, texts.addTitle, QRect(0, 0, width, kTitleHeight),
+    m_title = PanelPieces::TitlePanel(this, texts.addTitle, QRect(0, 0, width, kTitleHeight),
                                       QStringLiteral("pnlTitle"));
     const int buttonTop = panel->y() + panel->height() + 10;
     m_confirm = TMyButton1::Create(this, QStringLiteral("确认增加"), QStringLiteral("btnConfirm"),
@@ -97,20 +96,20 @@ PartyEditorDialog::PartyEditorDialog(QWidget *parent, const QString &objectName,
     connect(m_confirm, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { confirm(); }); });
 }
 
-void PartyEditorDialog::ShowEditor(ResultGrid *grid)
+void GridEditorDialog::ShowEditor(ResultGrid *grid)
 {
     if (GuardAction(this, [this, grid] { Prepare(grid); }))
         exec();
 }
 
-void PartyEditorDialog::Prepare(ResultGrid *grid)
+void GridEditorDialog::Prepare(ResultGrid *grid)
 {
     const bool editing = grid && grid->CurrentRow() >= 0;
-    m_id = editing ? grid->CurrentValue(kKeyColumn).toInt() : -1;
+    m_id = editing ? grid->CurrentValue(m_texts.keyColumn).toInt() : -1;
     const QString title = editing ? m_texts.editTitle : m_texts.addTitle;
     setWindowTitle(title);
     m_title->setText(title);
-    PartyPanels::SetPictureCaption(m_confirm, editing ? QStringLiteral("确认修改") : QStringLiteral("确认增加"));
+    TMyButton1::SetCaption(m_confirm, editing ? QStringLiteral("确认修改") : QStringLiteral("确认增加"));
 
     for (int i = 0; i < m_rows.size(); ++i) {
         const QString shown = editing ? grid->CurrentValue(i).toString() : QString();
@@ -130,7 +129,7 @@ void PartyEditorDialog::Prepare(ResultGrid *grid)
         m_controls.first()->setFocus();
 }
 
-QString PartyEditorDialog::Text(int row) const
+QString GridEditorDialog::Text(int row) const
 {
     QWidget *control = m_controls.value(row);
     if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -140,20 +139,20 @@ QString PartyEditorDialog::Text(int row) const
     return QString();
 }
 
-int PartyEditorDialog::CodeId(int row) const
+int GridEditorDialog::CodeId(int row) const
 {
     auto *list = qobject_cast<QComboBox *>(m_controls.value(row));
     const std::optional<CodeInfo> code = list ? CodeLists::SelectedCode(list) : std::nullopt;
     return code ? code->Id : -1;
 }
 
-void PartyEditorDialog::changeEvent(QEvent *event)
+void GridEditorDialog::changeEvent(QEvent *event)
 {
     FollowMinimise(this, event);
     QDialog::changeEvent(event);
 }
 
-void PartyEditorDialog::confirm()
+void GridEditorDialog::confirm()
 {
     const QString refusal = CheckAndSave(m_id);
     if (!refusal.isEmpty()) {

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "BaseDao.h"
+#include "CommonInfo.h"
+#include "MessageSeam.h"
+#include "TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A test on a fresh database of each engine with the recording message seam
+// installed, and the helpers of tests that drive windows through their
+// widgets.
+class EngineSeamTest : public ::testing::TestWithParam<SqlDialect::Engine>
+{
+protected:
+    void SetUp() override
+    {
+        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+        m_db = std::make_unique<TestDatabase>(GetParam());
+        auto seam = std::make_unique<RecordingMessageSeam>();
+        m_seam = seam.get();
+        m_previousSeam = MessageSeam::Install(std::move(seam));
+    }
+    void TearDown() override
+    {
+        CommonInfo::Destroy();
+        if (m_previousSeam)
+            MessageSeam::Install(std::move(m_previousSeam));
+        m_db.reset();
+    }
+
+    // Rows of a statement, each row's columns joined by "|".
+    static QStringList rows(const QString &sql)
+    {
+        BaseDao dao;
+        DbRows q = dao.Select(sql);
+        QStringList out;
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // The messages recorded so far, forgotten.
+    QStringList takeMessages()
+    {
+        QStringList m = m_seam->messages;
+        m_seam->messages.clear();
+        return m;
+    }
+
+    // Runs `drive` on the modal window of type T once it is open, then
+    // closes it if it is still open.
+    template <typename T>
+    static void whenOpen(std::function<void(T &)> drive)
+    {
+        QTimer::singleShot(0, [drive] {
+            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "the expected window is not open";
+                return;
+            }
+            drive(*w);
+            if (w->isVisible())
+                w->reject();
+        });
+    }
+
+    std::unique_ptr<TestDatabase> m_db;
+    RecordingMessageSeam *m_seam = nullptr;
+    std::unique_ptr<MessageSeam> m_previousSeam;
+};
+
+// The child of `window` with that object name (a failure when there is none).
+template <typename T = QAbstractButton>
+T *child(QWidget *window, const char *name)
+{
+    T *w = window->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Sets the text of the text box or memo named `name`.
+inline void setText(QWidget *dialog, const char *name, const QString &text)
+{
+    if (auto *edit = dialog->findChild<QLineEdit *>(name))
+        edit->setText(text);
+    else if (auto *memo = dialog->findChild<QPlainTextEdit *>(name))
+        memo->setPlainText(text);
+    else
+        ADD_FAILURE() << "no text control " << name;
+}
+
+// The text of the text box or memo named `name` ("<none>" without one).
+inline QString text(QWidget *dialog, const char *name)
+{
+    if (auto *edit = dialog->findChild<QLineEdit *>(name))
+        return edit->text();
+    if (auto *memo = dialog->findChild<QPlainTextEdit *>(name))
+        return memo->toPlainText();
+    return QStringLiteral("<none>");
+}
+
+// Runs a suite derived from EngineSeamTest on both engines.
+#define LUMORA_ENGINES(suite)                                                                                \
+    INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                                 \
+                             ::testing::Values(SqlDialect::Engine::SQLite, SqlDialect::Engine::PostgreSQL), \
+                             [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); })
