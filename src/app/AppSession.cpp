@@ -29,6 +29,8 @@
 #include "TStyleEditFrm.h"
 #include "TDatabaseSettingFrm.h"
 #include "THelpFrm.h"
+#include "TAuthEditFrm.h"
+#include "TEmployeeAuthQryFrm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -123,6 +125,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(6, 1, mail, [](QDialog *d) {
         static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
     });
+    main->RegisterWindow(9, 1, [](QWidget *parent) { return new TEmployeeAuthQryFrm(parent); });
+    main->RegisterWindow(9, 2, [](QWidget *parent) { return new TAuthEditFrm(parent); });
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
