@@ -84,7 +84,7 @@ TAuthEditFrm::TAuthEditFrm(QWidget *parent) : QDialog(parent)
     int labelWidth = 120;
     for (const QString &label : labels)
         labelWidth = qMax(labelWidth, metrics.horizontalAdvance(label) + 8);
-    const int top = toolbar->sizeHint().height() + kGap;
+    const int top = toolbar->height() + kGap;
     const int boxesHeight = kBoxTop + LoginInfo::PermissionCount * pitch + kBoxTop;
     const int panelHeight = PanelPieces::HeaderHeight + 2 + boxesHeight + 2;
     const int boxesWidth = kLabelLeft + labelWidth + 10;
@@ -158,7 +158,7 @@ TAuthEditFrm::TAuthEditFrm(QWidget *parent) : QDialog(parent)
         m_labels << label;
     }
 
-    toolbar->setGeometry(0, 0, boxesLeft + boxesWidth + 4 + kGap, toolbar->sizeHint().height());
+    toolbar->setGeometry(0, 0, boxesLeft + boxesWidth + 4 + kGap, toolbar->height());
     setFixedSize(toolbar->width(), top + panelHeight + kGap);
 
     m_newFrm = new TAuthNewFrm(this);
