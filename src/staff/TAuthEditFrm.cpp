@@ -45,11 +45,14 @@ bool isUserDefined(const AuthGroupInfo &g)
     return g.AuthGroupId == -1;
 }
 
+// The background of a panel or box in every state; a disabled box keeps
+// its text readable.
 void setBackground(QWidget *w, const QColor &colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
     p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     w->setPalette(p);
 }
 } // namespace
