@@ -1,24 +1,29 @@
 #include "AppSession.h"
 
+#include "ClientDao.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "ErrorGuard.h"
-#include "Startup.h"
-#include "TFindDatabaseFrm.h"
-#include "TLoginFrm.h"
-#include "TMainFrm.h"
-#include "ClientDao.h"
+#include "LoginInfo.h"
 #include "OpenAmountQryFrm.h"
-#include "SupplierDao.h"
-#include "TAdminEditFrm.h"
-#include "TClientEditFrm.h"
-#include "TEmployeeEditFrm.h"
-#include "TClientMailFrm.h"
-#include "TMailSettingFrm.h"
-#include "TSupplierEditFrm.h"
 #include "ProductTree.h"
+#include "Startup.h"
+#include "SupplierDao.h"
 #include "TAboutFrm.h"
+#include "TAdminEditFrm.h"
+#include "TAuthEditFrm.h"
+#include "TClientEditFrm.h"
+#include "TClientMailFrm.h"
+#include "TDatabaseSettingFrm.h"
+#include "TEmployeeAuthQryFrm.h"
+#include "TEmployeeEditFrm.h"
 #include "TFinanceHistoryFrm.h"
+#include "TFindDatabaseFrm.h"
+#include "TFirstPasswordFrm.h"
+#include "THelpFrm.h"
+#include "TLoginFrm.h"
+#include "TMailSettingFrm.h"
+#include "TMainFrm.h"
 #include "TPdtBuyFrm.h"
 #include "TPdtBuyReturnFrm.h"
 #include "TPdtCountFrm.h"
@@ -29,10 +34,7 @@
 #include "TPdtSellFrm.h"
 #include "TPdtSellReturnFrm.h"
 #include "TStyleEditFrm.h"
-#include "TDatabaseSettingFrm.h"
-#include "TFirstPasswordFrm.h"
-#include "LoginInfo.h"
-#include "THelpFrm.h"
+#include "TSupplierEditFrm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -129,6 +131,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     });
     main->RegisterWindow(7, 0, [](QWidget *parent) { return new TEmployeeEditFrm(parent); });
     main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
+    main->RegisterWindow(9, 1, [](QWidget *parent) { return new TEmployeeAuthQryFrm(parent); });
+    main->RegisterWindow(9, 2, [](QWidget *parent) { return new TAuthEditFrm(parent); });
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
