@@ -1,5 +1,6 @@
 #include "SysDao.h"
 
+#include "DbError.h"
 #include "DbTransaction.h"
 #include "PasswordHash.h"
 #include "SqlValue.h"
@@ -44,8 +45,15 @@ int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginI
     } else {
         if (!matchesOldForm(stored, password))
             return LoginWrongPassword;
-        // The old form can be read back: replace it by a hash at once.
-        SetLoginPassword(found.LoginUserId, password);
+        // The old form can be read back: replace it by a hash at once. The
+        // password is proven either way, so books that cannot be written
+        // (read-only, busy) still let the user in; the next login tries again.
+        try {
+            SetLoginPassword(found.LoginUserId, password);
+        } catch (const DbError &e) {
+            qWarning().noquote() << "the password of login" << found.LoginUserId
+                                 << "stays in its old form for now:" << e.what();
+        }
     }
     info = found;
     return LoginOk;

@@ -86,6 +86,27 @@ TEST_P(PasswordStorageTest, TheDeliveredAdministratorGetsAHashAtHisFirstLogin)
     EXPECT_EQ(login("Admin", "new one"), SysDao::LoginOk);
 }
 
+TEST_P(PasswordStorageTest, BooksThatCannotTakeTheHashStillLetAProvenPasswordIn)
+{
+    const AdminInfo boss = admin("老板", "boss", QString());
+    const QString old = TextCipher::EncryptText(QStringLiteral("旧密码"));
+    storeRaw(boss.LoginUserId, old);
+    BaseDao dao;
+    if (GetParam() == SqlDialect::Engine::SQLite) {
+        dao.ExecSql("CREATE TRIGGER keep_pass BEFORE UPDATE ON LoginUser BEGIN SELECT RAISE(ABORT, 'read only'); END");
+    } else {
+        dao.ExecSql("CREATE FUNCTION keep_pass() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$ BEGIN RAISE EXCEPTION 'read only'; END $$");
+        dao.ExecSql("CREATE TRIGGER keep_pass BEFORE UPDATE ON LoginUser FOR EACH ROW EXECUTE FUNCTION keep_pass()");
+    }
+    EXPECT_EQ(login("boss", "旧密码"), SysDao::LoginOk);
+    EXPECT_EQ(storedPassword(boss.LoginUserId), old);
+    EXPECT_EQ(login("boss", "旧密码x"), SysDao::LoginWrongPassword);
+    dao.ExecSql("DROP TRIGGER keep_pass" + QString(GetParam() == SqlDialect::Engine::SQLite ? "" : " ON LoginUser"));
+    EXPECT_EQ(login("boss", "旧密码"), SysDao::LoginOk);
+    EXPECT_TRUE(PasswordHash::IsHashed(storedPassword(boss.LoginUserId)));
+}
+
 LUMORA_STAFF_ENGINES(PasswordStorageTest);
 
 } // namespace
