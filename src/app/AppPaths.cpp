@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "OwnerOnlyFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,7 +31,7 @@ QString ResolveHome(const QString &commandLineHome, const QString &environmentHo
 bool SetHome(const QString &dir)
 {
     home() = QDir(dir).absolutePath();
-    return QDir().mkpath(home());
+    return OwnerOnlyFile::MakeFolder(home());
 }
 
 QString Home()

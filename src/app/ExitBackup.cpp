@@ -27,7 +27,7 @@ QString Write(QSqlDatabase db, const QString &folder)
         if (!dao.IsCopiedHere())
             return QString();
         QDir dir(folder);
-        if (!dir.exists() && !QDir().mkpath(folder))
+        if (!dir.exists() && !OwnerOnlyFile::MakeFolder(folder))
             return QStringLiteral("无法创建备份文件夹 %1").arg(QDir::toNativeSeparators(folder));
         const QString target = dir.filePath(FileName());
         const QString temp = target + QStringLiteral(".tmp");

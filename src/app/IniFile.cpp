@@ -113,7 +113,7 @@ void Write(const QString &path, const QString &section, const QString &key, cons
         lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
     }
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    OwnerOnlyFile::MakeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());

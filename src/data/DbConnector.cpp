@@ -281,7 +281,7 @@ QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
     const QString path = QFileInfo(location.path).absoluteFilePath();
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在: %1").arg(QDir::toNativeSeparators(path)));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!OwnerOnlyFile::MakeFolder(QFileInfo(path).absolutePath()))
         throw DbError(QStringLiteral("无法创建文件夹: %1")
                           .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     const QString temp = path + QStringLiteral(".creating");

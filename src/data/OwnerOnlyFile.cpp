@@ -1,6 +1,9 @@
 #include "OwnerOnlyFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace OwnerOnlyFile {
 
@@ -18,6 +21,23 @@ bool CreateEmpty(const QString &path)
 bool Restrict(const QString &path)
 {
     return QFile::setPermissions(path, Permissions);
+}
+
+bool MakeFolder(const QString &path)
+{
+    QStringList missing;
+    for (QString dir = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); !QFileInfo::exists(dir);
+         dir = QFileInfo(dir).path()) {
+        missing.prepend(dir);
+        if (QFileInfo(dir).path() == dir)
+            break;
+    }
+    for (const QString &dir : std::as_const(missing)) {
+        if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir())
+            return false;
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return QFileInfo(path).isDir();
 }
 
 } // namespace OwnerOnlyFile

@@ -72,4 +72,28 @@ TEST(HomeFileModesTest, TheBooksTheirJournalsAndTheBackupsAreTheUsersAlone)
     ReleaseConnection(QStringLiteral("modes"));
 }
 
+TEST(HomeFileModesTest, TheFoldersItCreatesCanBeListedByTheUserAlone)
+{
+    constexpr QFileDevice::Permissions folderMode =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QTemporaryDir dir;
+    // A folder that exists keeps its mode; every level created is the user's alone.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folderMode | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString home = dir.filePath(QStringLiteral("a/b/Lumora"));
+    ASSERT_TRUE(AppPaths::SetHome(home));
+    for (const QString &created : {dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("a/b")), home})
+        EXPECT_EQ(modeOf(created), folderMode) << created.toStdString();
+    EXPECT_EQ(modeOf(dir.path()), folderMode | QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    const QString path = AppPaths::DefaultDatabasePath();
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(path), QString(), QStringLiteral("folders"));
+        EXPECT_EQ(modeOf(QFileInfo(path).absolutePath()), folderMode);
+        const QString backups = AppPaths::DefaultBackupDir();
+        EXPECT_EQ(ExitBackup::Write(db, backups), QString());
+        EXPECT_EQ(modeOf(backups), folderMode);
+    }
+    ReleaseConnection(QStringLiteral("folders"));
+}
+
 } // namespace
