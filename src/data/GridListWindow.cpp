@@ -20,17 +20,21 @@ GridListWindow::GridListWindow(QWidget *parent, const QString &objectName, const
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_editor->setParent(this, m_editor->windowFlags());
+    if (m_editor)
+        m_editor->setParent(this, m_editor->windowFlags());
 
     m_toolbar = new PictureToolbar(this);
     using Art = PictureToolbar::Art;
-    OnClick(m_toolbar->AddPicture(Art::Add, QStringLiteral("新增"), QStringLiteral("tbAdd")), [this] { addRecord(); });
+    if (texts.addPicture)
+        OnClick(m_toolbar->AddPicture(Art::Add, QStringLiteral("新增"), QStringLiteral("tbAdd")),
+                [this] { addRecord(); });
     OnClick(m_toolbar->AddPicture(Art::Edit, QStringLiteral("修改"), QStringLiteral("tbEdit")),
             [this] { editRecord(); });
     OnClick(m_toolbar->AddPicture(Art::Delete, QStringLiteral("删除"), QStringLiteral("tbDelete")),
             [this] { deleteRecord(); });
-    OnClick(m_toolbar->AddPicture(Art::Export, QStringLiteral("导出"), QStringLiteral("tbExport")),
-            [this] { ExportGridToExcel(m_grid); });
+    if (texts.exportPicture)
+        OnClick(m_toolbar->AddPicture(Art::Export, QStringLiteral("导出"), QStringLiteral("tbExport")),
+                [this] { ExportGridToExcel(m_grid); });
 
     m_grid = new ResultGrid(this);
     m_grid->setObjectName(QStringLiteral("grdList"));
@@ -38,12 +42,12 @@ GridListWindow::GridListWindow(QWidget *parent, const QString &objectName, const
             [this] { GuardAction(this, [this] { editRecord(); }); });
 }
 
-void GridListWindow::FinishLayout(QWidget *panel, int gridWidth, int height)
+void GridListWindow::FinishLayout(QWidget *panel, int gridWidth, int height, int gridHeight)
 {
     QAbstractButton *close = m_toolbar->AddPicture(PictureToolbar::Art::Close, QStringLiteral("退出"),
                                                    QStringLiteral("tbClose"));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
-    m_grid->resize(gridWidth, 400);
+    m_grid->resize(gridWidth, gridHeight);
     resize(gridWidth + 4, height);
     if (panel)
         LayoutToolbarQueryGrid(m_toolbar, panel, m_grid, this);
@@ -84,11 +88,17 @@ void GridListWindow::RefreshList()
     if (!m_texts.figureColumns.isEmpty())
         m_grid->SetColumnFormat(m_texts.figureColumns, ResultGridModel::Format::Figure);
     m_grid->SetColumnShown(m_texts.keyColumn, false);
+    m_grid->HideColumns(m_texts.hiddenColumns);
+}
+
+void GridListWindow::OpenEditor(ResultGrid *grid)
+{
+    m_editor->ShowEditor(grid);
 }
 
 void GridListWindow::addRecord()
 {
-    m_editor->ShowEditor(nullptr);
+    OpenEditor(nullptr);
     RefreshList();
 }
 
@@ -96,7 +106,7 @@ void GridListWindow::editRecord()
 {
     if (!HasCurrentRow())
         return;
-    m_editor->ShowEditor(m_grid);
+    OpenEditor(m_grid);
     RefreshList();
 }
 

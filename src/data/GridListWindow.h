@@ -11,7 +11,8 @@ class QAbstractButton;
 class ResultGrid;
 
 // The list window of a register with its add/edit dialog: a picture toolbar
-// (新增, 修改, 删除, 导出, the window's own pictures, 退出), an optional panel
+// (新增, 修改, 删除, 导出 — a window may go without 新增 or 导出 — the window's
+// own pictures, 退出), an optional panel
 // under it (a filter bar) and the read-only grid of the register's list
 // statement, whose hidden key column names the record of each row. The list
 // is refreshed when the window is opened and after every add, edit or
@@ -30,10 +31,15 @@ public:
         QList<int> widths;       // pixels, one per title
         QList<int> figureColumns; // shown in the ".##" pattern
         int keyColumn = 0;       // hidden
+        QList<int> hiddenColumns; // hidden besides the key column
+        bool addPicture = true;    // 新增
+        bool exportPicture = true; // 导出
     };
 
-    // Takes ownership of `editor`. The derived window adds its own pictures
-    // to Toolbar() and then calls FinishLayout once.
+    // Takes ownership of `editor`. A window whose dialog is not a
+    // GridEditorDialog passes nullptr and overrides OpenEditor. The derived
+    // window adds its own pictures to Toolbar() and then calls FinishLayout
+    // once.
     GridListWindow(QWidget *parent, const QString &objectName, const Texts &texts, GridEditorDialog *editor);
 
     // Runs the list statement again and sets up the columns.
@@ -48,11 +54,15 @@ protected:
     // delete question. May ask more or refuse through the message seam;
     // returns true when something was deleted (the list is then refreshed).
     virtual bool DeleteRecord(int id) = 0;
+    // Shows the dialog modally for the grid's current row (`grid`) or for a
+    // new record (nullptr). By default the GridEditorDialog's ShowEditor.
+    virtual void OpenEditor(ResultGrid *grid);
 
     PictureToolbar *Toolbar() const { return m_toolbar; }
     // Adds 退出 and places the toolbar, the panel (none: nullptr) and a grid
-    // `gridWidth` pixels wide in a window `height` pixels high.
-    void FinishLayout(QWidget *panel, int gridWidth, int height);
+    // `gridWidth` pixels wide in a window `height` pixels high; the window
+    // grows where that leaves the grid less than `gridHeight` pixels.
+    void FinishLayout(QWidget *panel, int gridWidth, int height, int gridHeight = 400);
     // Connects a click of `button` to `action`, run through GuardAction.
     void OnClick(QAbstractButton *button, std::function<void()> action);
     // True when the grid has a current row.

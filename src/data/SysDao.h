@@ -114,7 +114,7 @@ public:
     QList<AdminInfo> LoadAdmins();
     // Creates the AdminUser, SysUser (group 1) and LoginUser rows and fills
     // the three ids (and the trimmed names). Refuses an empty name or login
-    // name ("管理员名称不能为空!", "登录名不能为空!") and a name or login name
+    // name ("管理员名称不能为空!", "系统登录名称不能为空!") and a name or login name
     // already used ("此管理员名称已经存在,请换个名称!", "此登录名称已经存在,请换个名称!").
     // Throws DbError (nothing stored) when a statement fails.
     void AddAdmin(AdminInfo &info);

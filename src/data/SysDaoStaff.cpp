@@ -26,6 +26,7 @@ void usersChanged()
 
 const QString kAdminNameEmpty = QStringLiteral("管理员名称不能为空!");
 const QString kLoginNameEmpty = QStringLiteral("登录名不能为空!");
+const QString kAdminLoginEmpty = QStringLiteral("系统登录名称不能为空!");
 const QString kAdminNameUsed = QStringLiteral("此管理员名称已经存在,请换个名称!");
 const QString kAdminLoginUsed = QStringLiteral("此登录名称已经存在,请换个名称!");
 const QString kEmployeeLoginUsed = QStringLiteral("此登录名称已经被使用,请重新选择一个登录名!");
@@ -260,7 +261,7 @@ void SysDao::AddAdmin(AdminInfo &info)
     if (name.isEmpty())
         throw StaffRefusal(kAdminNameEmpty);
     if (login.isEmpty())
-        throw StaffRefusal(kLoginNameEmpty);
+        throw StaffRefusal(kAdminLoginEmpty);
     const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
 
     DbTransaction tx(m_db);
@@ -291,7 +292,7 @@ void SysDao::UpdateAdmin(AdminInfo &info)
     if (name.isEmpty())
         throw StaffRefusal(kAdminNameEmpty);
     if (login.isEmpty())
-        throw StaffRefusal(kLoginNameEmpty);
+        throw StaffRefusal(kAdminLoginEmpty);
     const std::optional<QString> stored = storedForm(info.LoginPass);
 
     DbTransaction tx(m_db);

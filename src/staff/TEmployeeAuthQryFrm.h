@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "GridListWindow.h"
 
-class ResultGrid;
 class TEmployeeAuthEditFrm;
 
 // The employee login window ("客服权限维护"): every employee with the name of
@@ -11,26 +10,19 @@ class TEmployeeAuthEditFrm;
 // current row; 删除 takes the login away after a question; the employee
 // himself stays. The list is read again when the window opens and after
 // every change.
-class TEmployeeAuthQryFrm : public QDialog
+class TEmployeeAuthQryFrm : public GridListWindow
 {
     Q_OBJECT
 public:
     explicit TEmployeeAuthQryFrm(QWidget *parent = nullptr);
 
-    ResultGrid *Grid() const { return m_grid; }
     TEmployeeAuthEditFrm *Editor() const { return m_editor; }
 
-    // Runs the list statement again. Throws DbError.
-    void RefreshList();
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    QString ListSql() const override;
+    bool DeleteRecord(int sysUserId) override;
+    void OpenEditor(ResultGrid *grid) override;
 
 private:
-    void editLogin();
-    void deleteLogin();
-
-    ResultGrid *m_grid = nullptr;
     TEmployeeAuthEditFrm *m_editor = nullptr;
 };

@@ -20,8 +20,8 @@ TEST_P(AdminTest, NoAdministratorWithAnEmptyNameOrLogin)
     } cases[] = {
         {"", "boss", "管理员名称不能为空!"},
         {"   ", "boss", "管理员名称不能为空!"},
-        {"老板", "", "登录名不能为空!"},
-        {"老板", " \t ", "登录名不能为空!"},
+        {"老板", "", "系统登录名称不能为空!"},
+        {"老板", " \t ", "系统登录名称不能为空!"},
         {"", "", "管理员名称不能为空!"},
     };
     AdminInfo existing = admin("经理", "manager", QStringLiteral("pw"));

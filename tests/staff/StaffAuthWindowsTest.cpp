@@ -17,6 +17,7 @@
 #include "TEmployeeAuthQryFrm.h"
 #include "TMainFrm.h"
 #include "TestDatabase.h"
+#include "WindowTestKit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,14 +38,6 @@
 
 namespace {
 
-template <typename T = QAbstractButton>
-T *child(QWidget *window, const QString &name)
-{
-    T *w = window->findChild<T *>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
-
 QList<int> flagNumbers(const LoginInfo &info)
 {
     QList<int> out;
@@ -64,38 +57,9 @@ QList<int> numbersOf(const QString &authString)
     return out;
 }
 
-class StaffAuthWindowsTest : public ::testing::TestWithParam<SqlDialect::Engine>
+class StaffAuthWindowsTest : public EngineSeamTest
 {
 protected:
-    void SetUp() override
-    {
-        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
-        m_db = std::make_unique<TestDatabase>(GetParam());
-        auto seam = std::make_unique<RecordingMessageSeam>();
-        m_seam = seam.get();
-        m_previousSeam = MessageSeam::Install(std::move(seam));
-    }
-    void TearDown() override
-    {
-        CommonInfo::Destroy();
-        if (m_previousSeam)
-            MessageSeam::Install(std::move(m_previousSeam));
-        m_db.reset();
-    }
-
-    static QStringList rows(const QString &sql)
-    {
-        BaseDao dao;
-        DbRows q = dao.Select(sql);
-        QStringList out;
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     static int count(const QString &table) { return rows("select Id from " + table).size(); }
 
     static int addEmployee(const QString &name)
@@ -116,30 +80,6 @@ protected:
         SysDao dao;
         info = LoginInfo{};
         return dao.CheckLogin(name, password, info);
-    }
-
-    QStringList takeMessages()
-    {
-        QStringList m = m_seam->messages;
-        m_seam->messages.clear();
-        return m;
-    }
-
-    // Runs `drive` on the modal window of type T once it is open, then closes
-    // it when it is still open.
-    template <typename T>
-    static void whenOpen(std::function<void(T &)> drive)
-    {
-        QTimer::singleShot(0, [drive] {
-            auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!w) {
-                ADD_FAILURE() << "the expected window is not open";
-                return;
-            }
-            drive(*w);
-            if (w->isVisible())
-                w->reject();
-        });
     }
 
     // "新增自定义权限组" with `name` typed and "确定" clicked.
@@ -208,9 +148,6 @@ protected:
         w.RefreshList();
     }
 
-    std::unique_ptr<TestDatabase> m_db;
-    RecordingMessageSeam *m_seam = nullptr;
-    std::unique_ptr<MessageSeam> m_previousSeam;
 };
 
 // ---- The permission group window -------------------------------------------
@@ -793,8 +730,6 @@ TEST_P(StaffAuthWindowsTest, TheMainWindowOpensBothWindowsWithTheSettingsPermiss
     CommonInfo::GetInstance().SetLoginInfo(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, StaffAuthWindowsTest,
-                         ::testing::Values(SqlDialect::Engine::SQLite, SqlDialect::Engine::PostgreSQL),
-                         [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+LUMORA_ENGINES(StaffAuthWindowsTest);
 
 } // namespace

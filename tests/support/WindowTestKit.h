@@ -85,11 +85,16 @@ protected:
 
 // The child of `window` with that object name (a failure when there is none).
 template <typename T = QAbstractButton>
+T *child(QWidget *window, const QString &name)
+{
+    T *w = window->findChild<T *>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+template <typename T = QAbstractButton>
 T *child(QWidget *window, const char *name)
 {
-    T *w = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return child<T>(window, QString::fromLatin1(name));
 }
 
 // Sets the text of the text box or memo named `name`.
