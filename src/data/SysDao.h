@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <optional>
 #include <stdexcept>
 
 class DbTransaction;
@@ -156,6 +157,12 @@ public:
     bool AuthGroupInUse(int id);
 
 private:
+    // True when `sql` (a name and an id to leave out) finds a row.
+    bool taken(const QString &sql, const QString &name, int exceptId);
+    // Throws StaffRefusal(refusal) when the name is taken.
+    void refuseIfTaken(const QString &sql, const QString &name, int exceptId, const QString &refusal);
+    // The login's name and, when given, its stored password.
+    void writeLogin(int loginUserId, const QString &login, const std::optional<QString> &stored);
     void saveSettings(const QList<QPair<QString, QString>> &settings);
     QHash<QString, QString> loadSettings();
 };

@@ -94,16 +94,36 @@ quint64 SysDao::UsersVersion()
     return g_usersVersion.load();
 }
 
+bool SysDao::taken(const QString &sql, const QString &name, int exceptId)
+{
+    DbRows q = Select(sql.arg(SqlText::Quote(name), n(exceptId)));
+    return q.next();
+}
+
+void SysDao::refuseIfTaken(const QString &sql, const QString &name, int exceptId, const QString &refusal)
+{
+    if (taken(sql, name, exceptId))
+        throw StaffRefusal(refusal);
+}
+
+void SysDao::writeLogin(int loginUserId, const QString &login, const std::optional<QString> &stored)
+{
+    if (stored)
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass")},
+                      {login, *stored}, QStringLiteral("Id"), loginUserId);
+    else
+        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName")}, {login}, QStringLiteral("Id"),
+                      loginUserId);
+}
+
 bool SysDao::LoginNameExists(const QString &name)
 {
-    DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(name.trimmed()), n(-1)));
-    return q.next();
+    return taken(kLoginNameTaken, name.trimmed(), -1);
 }
 
 bool SysDao::AdminNameExists(const QString &name)
 {
-    DbRows q = Select(kAdminNameTaken.arg(SqlText::Quote(name.trimmed()), n(-1)));
-    return q.next();
+    return taken(kAdminNameTaken, name.trimmed(), -1);
 }
 
 int SysDao::FindEmployeeSysUser(int employeeId)
@@ -202,19 +222,10 @@ void SysDao::UpdateEmployeeLogin(const EmployeeAuthInfo &info)
         if (q.next() && q.value(0).toInt() == AdminGroupId)
             throw StaffRefusal(kAdminLoginElsewhere);
     }
-    {
-        DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(login), n(info.LoginUserId)));
-        if (q.next())
-            throw StaffRefusal(kEmployeeLoginUsed);
-    }
+    refuseIfTaken(kLoginNameTaken, login, info.LoginUserId, kEmployeeLoginUsed);
     UpdateByKeyId(QStringLiteral("SysUser"), {QStringLiteral("AuthGroupId")}, {info.GroupId}, QStringLiteral("Id"),
                   info.SysUserId);
-    if (stored)
-        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass")},
-                      {login, *stored}, QStringLiteral("Id"), info.LoginUserId);
-    else
-        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName")}, {login}, QStringLiteral("Id"),
-                      info.LoginUserId);
+    writeLogin(info.LoginUserId, login, stored);
     tx.Commit();
     usersChanged();
 }
@@ -296,24 +307,11 @@ void SysDao::UpdateAdmin(AdminInfo &info)
     const std::optional<QString> stored = storedForm(info.LoginPass);
 
     DbTransaction tx(m_db);
-    {
-        DbRows q = Select(kAdminNameTaken.arg(SqlText::Quote(name), n(info.AdminId)));
-        if (q.next())
-            throw StaffRefusal(kAdminNameUsed);
-    }
-    {
-        DbRows q = Select(kLoginNameTaken.arg(SqlText::Quote(login), n(info.LoginUserId)));
-        if (q.next())
-            throw StaffRefusal(kAdminLoginUsed);
-    }
+    refuseIfTaken(kAdminNameTaken, name, info.AdminId, kAdminNameUsed);
+    refuseIfTaken(kLoginNameTaken, login, info.LoginUserId, kAdminLoginUsed);
     UpdateByKeyId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name}, QStringLiteral("Id"), info.AdminId);
     UpdateByKeyId(QStringLiteral("SysUser"), {QStringLiteral("UserName")}, {name}, QStringLiteral("Id"), info.SysUserId);
-    if (stored)
-        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName"), QStringLiteral("LoginPass")},
-                      {login, *stored}, QStringLiteral("Id"), info.LoginUserId);
-    else
-        UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginName")}, {login}, QStringLiteral("Id"),
-                      info.LoginUserId);
+    writeLogin(info.LoginUserId, login, stored);
     tx.Commit();
     usersChanged();
     info.UserName = name;
@@ -378,11 +376,7 @@ void SysDao::AddAuthGroup(const QString &name, const QString &authString)
     if (trimmed.isEmpty())
         throw StaffRefusal(kGroupNameEmpty);
     DbTransaction tx(m_db);
-    {
-        DbRows q = Select(kGroupNameTaken.arg(SqlText::Quote(trimmed), n(-1)));
-        if (q.next())
-            throw StaffRefusal(kGroupNameUsed);
-    }
+    refuseIfTaken(kGroupNameTaken, trimmed, -1, kGroupNameUsed);
     InsertRow(QStringLiteral("AuthGroup"),
               {QStringLiteral("AuthGroupName"), QStringLiteral("AuthString"), QStringLiteral("AuthGroupId")},
               {trimmed, authString, -1});
@@ -406,11 +400,7 @@ void SysDao::UpdateAuthGroup(int id, const QString &name, const QString &authStr
         if (q.next() && q.value(0).toInt() != -1)
             throw StaffRefusal(kBuiltInGroupChange);
     }
-    {
-        DbRows q = Select(kGroupNameTaken.arg(SqlText::Quote(trimmed), n(id)));
-        if (q.next())
-            throw StaffRefusal(kGroupNameUsed);
-    }
+    refuseIfTaken(kGroupNameTaken, trimmed, id, kGroupNameUsed);
     UpdateByKeyId(QStringLiteral("AuthGroup"), {QStringLiteral("AuthGroupName"), QStringLiteral("AuthString")},
                   {trimmed, authString}, QStringLiteral("Id"), id);
     tx.Commit();
