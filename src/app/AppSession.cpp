@@ -17,6 +17,7 @@
 #include "TDatabaseSettingFrm.h"
 #include "TEmployeeAuthQryFrm.h"
 #include "TEmployeeEditFrm.h"
+#include "TEmployeeSellQryFrm.h"
 #include "TFinanceHistoryFrm.h"
 #include "TFindDatabaseFrm.h"
 #include "TFirstPasswordFrm.h"
@@ -33,6 +34,7 @@
 #include "TPdtLossFrm.h"
 #include "TPdtSellFrm.h"
 #include "TPdtSellReturnFrm.h"
+#include "TSalarySettingFrm.h"
 #include "TStyleEditFrm.h"
 #include "TSupplierEditFrm.h"
 
@@ -130,10 +132,12 @@ void AppSession::RegisterWindows(TMainFrm *main)
         static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
     });
     main->RegisterWindow(7, 0, [](QWidget *parent) { return new TEmployeeEditFrm(parent); });
+    main->RegisterWindow(7, 4, [](QWidget *parent) { return new TEmployeeSellQryFrm(parent); });
     main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
     main->RegisterWindow(9, 1, [](QWidget *parent) { return new TEmployeeAuthQryFrm(parent); });
     main->RegisterWindow(9, 2, [](QWidget *parent) { return new TAuthEditFrm(parent); });
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
+    main->RegisterWindow(9, 4, [](QWidget *parent) { return new TSalarySettingFrm(parent); });
 
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });

@@ -33,4 +33,33 @@ public:
     // LoginUser row pointing to it, in one transaction. Returns true when
     // the employee had a login.
     bool DeleteEmployeeAndLogin(int id);
+
+    // Sales and commission
+    //
+    // A salesperson is a SysUser: every sale record carries the Id of the
+    // user chosen on the sale window in SaleId (an administrator's sales
+    // count for his own Id). Years and months are matched as half-open date
+    // ranges. Every statement throws DbError when the database rejects it.
+
+    // Pieces and sales amount of one salesperson in one month.
+    struct MonthSales
+    {
+        double PdtCount = 0;   // pieces, fractional counts included
+        double SellAmount = 0; // sum of count x price, rounded to the cent
+    };
+
+    // Twelve rows, January first: the month as text ("1月"), the pieces and
+    // the sales amount (0 for a month without sales), the month number
+    // (column Mon).
+    QString GetYearSalesSql(int saleId, int year) const;
+    // One row per day with sales, in day order: month, day, pieces, amount.
+    QString GetDaySalesSql(int saleId, int year, int month) const;
+    // One row per sale record of the month in booking order: product code,
+    // product name, style name, pieces, amount. A product without style
+    // groups (or whose code or style string has no name) is listed with an
+    // empty name.
+    QString GetSaleRecordsSql(int saleId, int year, int month) const;
+    // The month's pieces and sales amount; both 0 without sales (and for
+    // the id -1 of an employee without a login).
+    MonthSales GetMonthSales(int saleId, int year, int month);
 };

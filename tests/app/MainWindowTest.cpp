@@ -493,4 +493,36 @@ TEST_F(MainWindowTest, EveryBuiltFunctionOpensItsWindow)
     }
 }
 
+// The performance query needs its own flag, the commission settings the
+// settings flag; each flag opens its window and nothing else of the two.
+TEST_F(MainWindowTest, SalesPerformanceAndCommissionSettingsOpenOnlyWithTheirFlags)
+{
+    struct Case
+    {
+        int flag;
+        const char *opened;   // 7,4 then 9,4; empty when refused
+        const char *settings;
+    };
+    const Case cases[] = {{25, "TEmployeeSellQryFrm", ""}, {27, "", "TSalarySettingFrm"}, {24, "", ""}};
+    for (const Case &c : cases) {
+        grant({c.flag});
+        auto main = makeMain();
+        AppSession::RegisterWindows(main.get());
+        int j = 0;
+        for (const char *expected : {c.opened, c.settings}) {
+            m_opened.clear();
+            m_seam->messages.clear();
+            main->OpenModuleFunction(j == 0 ? 7 : 9, 4);
+            if (*expected) {
+                EXPECT_EQ(m_opened, QStringList({QString::fromLatin1(expected)})) << c.flag;
+                EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('|').toStdString();
+            } else {
+                EXPECT_TRUE(m_opened.isEmpty()) << c.flag << " " << j;
+                EXPECT_EQ(m_seam->messages, QStringList({"warning:您所在的用户组没有权限访问该模块!"})) << c.flag;
+            }
+            ++j;
+        }
+    }
+}
+
 } // namespace
