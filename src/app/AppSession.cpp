@@ -37,6 +37,10 @@
 #include "TSalarySettingFrm.h"
 #include "TStyleEditFrm.h"
 #include "TSupplierEditFrm.h"
+#include "TWorkStateEditFrm.h"
+#include "TWorkTimeLoginFrm.h"
+#include "TWorkTimeQryFrm.h"
+#include "TWorktimeSettingFrm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -132,6 +136,9 @@ void AppSession::RegisterWindows(TMainFrm *main)
         static_cast<TClientMailFrm *>(d)->Prepare(SupplierDao().GetSupplierEmails());
     });
     main->RegisterWindow(7, 0, [](QWidget *parent) { return new TEmployeeEditFrm(parent); });
+    main->RegisterWindow(7, 1, [](QWidget *parent) { return new TWorkTimeLoginFrm(parent); });
+    main->RegisterWindow(7, 2, [](QWidget *parent) { return new TWorkTimeQryFrm(parent); });
+    main->RegisterWindow(7, 3, [](QWidget *parent) { return new TWorkStateEditFrm(parent); });
     main->RegisterWindow(7, 4, [](QWidget *parent) { return new TEmployeeSellQryFrm(parent); });
     main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
     main->RegisterWindow(9, 1, [](QWidget *parent) { return new TEmployeeAuthQryFrm(parent); });
@@ -139,6 +146,7 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(9, 3, [](QWidget *parent) { return new TMailSettingFrm(parent); });
     main->RegisterWindow(9, 4, [](QWidget *parent) { return new TSalarySettingFrm(parent); });
 
+    main->RegisterWindow(9, 5, [](QWidget *parent) { return new TWorktimeSettingFrm(parent); });
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });
     main->RegisterWindow(10, 1, [](QWidget *parent) { return new TAboutFrm(parent); });

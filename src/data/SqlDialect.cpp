@@ -52,6 +52,18 @@ QString SqlDialect::timeText(const QString &e) const
                       : QStringLiteral("to_char(%1,'HH24:MI:SS')").arg(e);
 }
 
+QString SqlDialect::clockText(const QString &e) const
+{
+    return isSQLite() ? QStringLiteral("strftime('%H时%M分%S秒',%1)").arg(e)
+                      : QStringLiteral("to_char(%1,'HH24\"时\"MI\"分\"SS\"秒\"')").arg(e);
+}
+
+QString SqlDialect::serverClockSql() const
+{
+    return isSQLite() ? QStringLiteral("SELECT CAST(strftime('%s','now') AS REAL)")
+                      : QStringLiteral("SELECT CAST(EXTRACT(EPOCH FROM now()) AS double precision)");
+}
+
 QString SqlDialect::columnType(ColumnType type, const QString &column) const
 {
     const bool lite = isSQLite();

@@ -26,6 +26,13 @@ public:
     QString dayOf(const QString &e) const;
     QString dateText(const QString &e) const;
     QString timeText(const QString &e) const;
+    // A time of day as two-digit hours, minutes and seconds, each followed by
+    // 时, 分 and 秒 ("08时05分09秒"); NULL stays NULL.
+    QString clockText(const QString &e) const;
+    // A one-row, one-column statement giving the engine's current time as
+    // seconds since 1970-01-01 UTC (a server's own clock on PostgreSQL; the
+    // clock of this computer on SQLite, whose engine runs in the program).
+    QString serverClockSql() const;
 
     // Column type text of the DDL, including the guards of the type.
     QString columnType(ColumnType type, const QString &column) const;

@@ -68,6 +68,20 @@ public:
     void SaveMailSettings(const SendMailInfo &info);
     SendMailInfo LoadMailSettings();
 
+    // ---- Work days ---------------------------------------------------------
+    // The required work days of each month, one WorkDays row per year
+    // (YY, Mon1 to Mon12; an empty month is not set).
+
+    // Sets the days of `month` (1 to 12) of `year`, creating the year's row
+    // when there is none. One transaction.
+    void SaveWorkDays(int year, int month, int days);
+    // The days set for the month; 0 when the month is not set, -1 when the
+    // year has no row.
+    int GetWorkDays(int year, int month);
+    // Fourteen columns: the year followed by 年; for each month its days
+    // followed by 天, or 未设置; the bare year (YY). Ordered by year.
+    static QString GetWorkDaysListSql();
+
     // ---- Administrators and employee logins ----------------------------
     // Every operation below that writes more than one row runs in one
     // transaction: on DbError nothing of it is stored. Login names and

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "AttendanceRules.h"
 #include "BaseDao.h"
 #include "StaffInfo.h"
 
+#include <QDateTime>
 #include <QList>
 
 // The employee register (EmployeeInfo). Employees are never removed: a
@@ -62,4 +64,40 @@ public:
     // The month's pieces and sales amount; both 0 without sales (and for
     // the id -1 of an employee without a login).
     MonthSales GetMonthSales(int saleId, int year, int month);
+
+    // Attendance
+    // One row of EmployeeWork per employee and day (WorkDate, the clock-in
+    // WorkTime, the clock-out OffWorkTime, the WorkState), judged against the
+    // work hours of SysDao::LoadWorkTimeSettings by AttendanceRules::ApplyClock.
+
+    // The shop's time. On PostgreSQL the server's clock (its now(), in this
+    // computer's time zone), so every computer of the shop clocks by one
+    // time. On the embedded database this computer's clock, except on a
+    // client installation, which takes the time of the computer holding the
+    // shared database folder (ShopClock::FolderTime for the logged-in user).
+    // ShopClock::Unavailable() when the time cannot be had.
+    QDateTime GetServerTime();
+    // Clocks the employee in at `serverTime`; returns the clock-in that
+    // stands for the day (an earlier one of the same day stays and is
+    // returned with the day's date; nothing is then written).
+    QDateTime ClockIn(int employeeId, const QDateTime &serverTime);
+    // Clocks the employee out at `serverTime` (a later clock-out of the day
+    // replaces an earlier one); returns `serverTime`.
+    QDateTime ClockOut(int employeeId, const QDateTime &serverTime);
+    // Sets the state of the employee's day, creating the row without clock
+    // times when there is none; the clock times stay as they are.
+    void SetWorkState(int employeeId, const QDate &date, int stateId);
+    // The stored day of the employee (exists false without a row).
+    AttendanceRules::StoredDay GetStoredDay(int employeeId, const QDate &date);
+    // Four columns: the date, the clock-in and clock-out as "08时05分09秒"
+    // (empty when not clocked), the state's text; the month's days of the
+    // employee whose state is a 'WorkState' code, ordered by date.
+    QString GetAttendanceSql(int employeeId, int year, int month) const;
+    struct MonthAttendance
+    {
+        int WorkedDays = 0; // every row of the month, whatever its state
+        int LateDays = 0;   // states 28, 30, 37, 38
+        int EarlyDays = 0;  // states 29, 30, 35, 36
+    };
+    MonthAttendance GetMonthAttendance(int employeeId, int year, int month);
 };

@@ -1,0 +1,167 @@
+#include "EmployeeDao.h"
+
+#include "CommonInfo.h"
+#include "DbError.h"
+#include "DbTransaction.h"
+#include "LoginInfo.h"
+#include "ShopClock.h"
+#include "SqlDialect.h"
+#include "SysDao.h"
+
+#include <QDebug>
+#include <QVariant>
+#include <cmath>
+
+namespace {
+const QString kDayOf = QStringLiteral(
+    "select Id, WorkState, %1 as WorkTimeText, %2 as OffWorkTimeText from EmployeeWork "
+    "where EmployeeId = %3 and WorkDate = %4 order by Id");
+const QString kAttendance = QStringLiteral(
+    "select a.WorkDate, %1, %2, b.FullName from EmployeeWork a, Codes b "
+    "where a.WorkState = b.Id and a.EmployeeId = %3 "
+    "and a.WorkDate >= %4 and a.WorkDate < %5 order by a.WorkDate, a.Id");
+const QString kMonthCounts = QStringLiteral(
+    "select count(*), "
+    "coalesce(sum(case when WorkState in (28, 30, 37, 38) then 1 else 0 end), 0), "
+    "coalesce(sum(case when WorkState in (29, 30, 35, 36) then 1 else 0 end), 0) "
+    "from EmployeeWork where EmployeeId = %1 and WorkDate >= %2 and WorkDate < %3");
+const QString kSetState = QStringLiteral("update EmployeeWork set WorkState = %1 where Id = %2");
+
+QTime timeOf(const QVariant &v)
+{
+    return v.isNull() ? QTime() : QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
+}
+
+// The first day of the month and of the month after it.
+std::pair<QDate, QDate> monthRange(int year, int month)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid() || month < 1 || month > 12)
+        throw DbError(QStringLiteral("无效的年月: %1年%2月").arg(year).arg(month));
+    return {first, first.addMonths(1)};
+}
+
+QDateTime wholeSeconds(const QDateTime &t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+EmployeeSettingInfo workHours(const QSqlDatabase &db)
+{
+    EmployeeSettingInfo hours;
+    SysDao(db).LoadWorkTimeSettings(hours);
+    return hours;
+}
+} // namespace
+
+QDateTime EmployeeDao::GetServerTime()
+{
+    if (!Dialect().isSQLite()) {
+        try {
+            DbRows q = Select(Dialect().serverClockSql());
+            if (q.next() && !q.value(0).isNull()) {
+                const double seconds = q.value(0).toDouble();
+                return QDateTime::fromSecsSinceEpoch(qint64(std::floor(seconds))).toLocalTime();
+            }
+        } catch (const DbError &e) {
+            qWarning().noquote() << "the server's clock cannot be read:" << e.what();
+        }
+        return ShopClock::Unavailable();
+    }
+    CommonInfo &common = CommonInfo::GetInstance();
+    if (common.IsClientInstallation) {
+        const LoginInfo *login = common.GetLoginInfo();
+        return ShopClock::FolderTime(common.SharedDataFolder, login ? login->UserId : 0);
+    }
+    return wholeSeconds(ShopClock::LocalNow());
+}
+
+AttendanceRules::StoredDay EmployeeDao::GetStoredDay(int employeeId, const QDate &date)
+{
+    const SqlDialect &d = Dialect();
+    DbRows q = Select(kDayOf.arg(d.timeText(QStringLiteral("WorkTime")), d.timeText(QStringLiteral("OffWorkTime")))
+                          .arg(employeeId)
+                          .arg(SqlText::Quote(SqlText::Date(date))));
+    AttendanceRules::StoredDay day;
+    if (!q.next())
+        return day;
+    day.exists = true;
+    day.id = q.value(0).toInt();
+    day.state = q.value(1).toInt();
+    day.workTime = timeOf(q.value(2));
+    day.offWorkTime = timeOf(q.value(3));
+    return day;
+}
+
+namespace {
+// Clocks the employee in or out at `serverTime` in one transaction; returns
+// the clock time that stands for the day, with the day's date.
+QDateTime clock(EmployeeDao &dao, int employeeId, const QDateTime &serverTime, AttendanceRules::Clock kind)
+{
+    const QDate date = serverTime.date();
+    const QTime time = wholeSeconds(serverTime).time();
+    DbTransaction tx(dao.GetConnection());
+    const EmployeeSettingInfo hours = workHours(dao.GetConnection());
+    const AttendanceRules::StoredDay day = dao.GetStoredDay(employeeId, date);
+    const AttendanceRules::ClockOutcome outcome = AttendanceRules::ApplyClock(day, kind, time, hours);
+    if (outcome.write) {
+        const QString timeField =
+            kind == AttendanceRules::Clock::In ? QStringLiteral("WorkTime") : QStringLiteral("OffWorkTime");
+        const QStringList fields{QStringLiteral("EmployeeId"), QStringLiteral("WorkDate"), timeField,
+                                 QStringLiteral("WorkState")};
+        const SqlValues values{employeeId, date, time, outcome.state};
+        if (day.exists)
+            dao.UpdateByKeyId(QStringLiteral("EmployeeWork"), fields, values, QStringLiteral("Id"), day.id);
+        else
+            dao.InsertRow(QStringLiteral("EmployeeWork"), fields, values);
+    }
+    tx.Commit();
+    return QDateTime(date, outcome.standing);
+}
+} // namespace
+
+QDateTime EmployeeDao::ClockIn(int employeeId, const QDateTime &serverTime)
+{
+    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::In);
+}
+
+QDateTime EmployeeDao::ClockOut(int employeeId, const QDateTime &serverTime)
+{
+    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::Out);
+}
+
+void EmployeeDao::SetWorkState(int employeeId, const QDate &date, int stateId)
+{
+    DbTransaction tx(m_db);
+    const AttendanceRules::StoredDay day = GetStoredDay(employeeId, date);
+    if (day.exists)
+        ExecSql(kSetState.arg(stateId).arg(day.id));
+    else
+        InsertRow(QStringLiteral("EmployeeWork"),
+                  {QStringLiteral("EmployeeId"), QStringLiteral("WorkDate"), QStringLiteral("WorkState")},
+                  {employeeId, date, stateId});
+    tx.Commit();
+}
+
+QString EmployeeDao::GetAttendanceSql(int employeeId, int year, int month) const
+{
+    const auto [first, next] = monthRange(year, month);
+    const SqlDialect &d = Dialect();
+    return kAttendance.arg(d.clockText(QStringLiteral("a.WorkTime")), d.clockText(QStringLiteral("a.OffWorkTime")))
+        .arg(employeeId)
+        .arg(SqlText::Quote(SqlText::Date(first)), SqlText::Quote(SqlText::Date(next)));
+}
+
+EmployeeDao::MonthAttendance EmployeeDao::GetMonthAttendance(int employeeId, int year, int month)
+{
+    const auto [first, next] = monthRange(year, month);
+    DbRows q = Select(kMonthCounts.arg(employeeId).arg(SqlText::Quote(SqlText::Date(first)),
+                                                       SqlText::Quote(SqlText::Date(next))));
+    MonthAttendance counts;
+    if (q.next()) {
+        counts.WorkedDays = q.value(0).toInt();
+        counts.LateDays = q.value(1).toInt();
+        counts.EarlyDays = q.value(2).toInt();
+    }
+    return counts;
+}
