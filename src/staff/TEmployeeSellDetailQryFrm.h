@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "StaffQueryWindow.h"
 
 class QComboBox;
 class QRadioButton;
-class ResultGrid;
 
 // The monthly detail window ("员工业绩明细查询"): one salesperson's sales of
 // one month, per day ("按每天", the default) or per sale record ("按每笔").
 // Administrators choose the salesperson; any other user sees only his own.
-class TEmployeeSellDetailQryFrm : public QDialog
+class TEmployeeSellDetailQryFrm : public StaffQueryWindow
 {
     Q_OBJECT
 public:
     explicit TEmployeeSellDetailQryFrm(QWidget *parent = nullptr);
-
-    ResultGrid *Grid() const { return m_grid; }
 
     // Chooses the year, the month and the salesperson at `sellerPosition` of
     // the list (an ordinary user: himself) and runs the query; ShowFor then
@@ -24,10 +21,7 @@ public:
     void ShowFor(int sellerPosition, int year, int month);
     // "查询": refused with "请先选择查询员工" when no salesperson is chosen.
     // Throws DbError.
-    void Query();
-
-protected:
-    void changeEvent(QEvent *event) override;
+    void Query() override;
 
 private:
     QComboBox *m_year = nullptr;
@@ -35,5 +29,4 @@ private:
     QComboBox *m_seller = nullptr;
     QRadioButton *m_byRecord = nullptr;
     QRadioButton *m_byDay = nullptr;
-    ResultGrid *m_grid = nullptr;
 };

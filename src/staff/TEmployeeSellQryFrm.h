@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "StaffQueryWindow.h"
 
 class QComboBox;
-class ResultGrid;
 class TEmployeeSellDetailQryFrm;
 
 // The yearly performance window ("员工业绩查询"): the pieces and sales amount
@@ -12,28 +11,25 @@ class TEmployeeSellDetailQryFrm;
 // year is set to this year at every opening and the query runs at once.
 // 明细 (and a double click) opens the month of the current row by day or by
 // record.
-class TEmployeeSellQryFrm : public QDialog
+class TEmployeeSellQryFrm : public StaffQueryWindow
 {
     Q_OBJECT
 public:
     explicit TEmployeeSellQryFrm(QWidget *parent = nullptr);
 
-    ResultGrid *Grid() const { return m_grid; }
     TEmployeeSellDetailQryFrm *Detail() const { return m_detail; }
 
     // "查询": refused with "请先选择查询员工" when no salesperson is chosen.
     // Throws DbError.
-    void Query();
+    void Query() override;
     // Opens the detail window (modally) for the current row's month.
     void ShowDetail();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void Opened() override;
 
 private:
     QComboBox *m_year = nullptr;
     QComboBox *m_seller = nullptr;
-    ResultGrid *m_grid = nullptr;
     TEmployeeSellDetailQryFrm *m_detail = nullptr;
 };
