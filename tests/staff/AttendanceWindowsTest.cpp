@@ -56,26 +56,6 @@ protected:
         ShopClock::InstallLocalClock([at] { return at; });
     }
 
-    static QStringList gridRows(ResultGrid *grid)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->RowCount(); ++r) {
-            QStringList cells;
-            for (const GridColumn &c : grid->VisibleColumns())
-                cells << grid->Model()->DisplayText(r, c.column);
-            out << cells.join('|');
-        }
-        return out;
-    }
-
-    static QStringList titles(ResultGrid *grid)
-    {
-        QStringList out;
-        for (const GridColumn &c : grid->VisibleColumns())
-            out << c.title;
-        return out;
-    }
-
     LoginInfo m_login;
 };
 
@@ -177,7 +157,7 @@ TEST_P(AttendanceWindowsTest, AnEmployeeSeesOnlyHimselfAndAnAdministratorChooses
         EXPECT_EQ(child<QComboBox>(&w, "cmbYear")->itemText(0), "1990年");
         EXPECT_EQ(child<QComboBox>(&w, "cmbMonth")->currentText(), QStringLiteral("%1月").arg(today.month()));
         // Shown: the month is queried at once, ordered by date.
-        EXPECT_EQ(titles(w.Grid()), QStringList({"日期", "上班时间", "下班时间", "考勤状态"}));
+        EXPECT_EQ(gridTitles(w.Grid()), QStringList({"日期", "上班时间", "下班时间", "考勤状态"}));
         const QString ym = today.toString(QStringLiteral("yyyy-MM"));
         EXPECT_EQ(gridRows(w.Grid()), QStringList({ym + "-01|09时30分00秒||迟到,未下班", ym + "-02|08时05分09秒||正常上班,未下班"}));
         SaveScreenshot(&w, QStringLiteral("TWorkTimeQryFrm"));
@@ -264,7 +244,7 @@ TEST_P(AttendanceWindowsTest, TheSettingsWindowStoresAndShowsTheHoursAndTheWorkD
     QStringList expectedTitles{"年份"};
     for (int m = 1; m <= 12; ++m)
         expectedTitles << QStringLiteral("%1月").arg(m);
-    EXPECT_EQ(titles(w.Grid()), expectedTitles);
+    EXPECT_EQ(gridTitles(w.Grid()), expectedTitles);
     EXPECT_EQ(gridRows(w.Grid()),
               QStringList({"2024年|未设置|未设置|22天|未设置|未设置|未设置|未设置|未设置|未设置|未设置|未设置|未设置"}));
     SaveScreenshot(&w, QStringLiteral("TWorktimeSettingFrm"));

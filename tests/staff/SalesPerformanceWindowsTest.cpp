@@ -84,27 +84,6 @@ protected:
         list->setCurrentIndex(i);
     }
 
-    // The shown cells of the grid, one row a line, columns joined by "|".
-    static QStringList shown(ResultGrid *grid)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->RowCount(); ++r) {
-            QStringList cells;
-            for (const GridColumn &c : grid->VisibleColumns())
-                cells << grid->Model()->DisplayText(r, c.column);
-            out << cells.join('|');
-        }
-        return out;
-    }
-
-    static QStringList titles(ResultGrid *grid)
-    {
-        QStringList out;
-        for (const GridColumn &c : grid->VisibleColumns())
-            out << c.title;
-        return out;
-    }
-
     LoginInfo m_login;
     int m_wang = -1;
     int m_li = -1;
@@ -187,18 +166,18 @@ TEST_P(SalesPerformanceWindowsTest, AnAdministratorChoosesAnySalesperson)
     EXPECT_EQ(year->itemText(0), QStringLiteral("1990年"));
     EXPECT_EQ(year->itemText(year->count() - 1), QStringLiteral("%1年").arg(thisYear + 1));
     EXPECT_EQ(w.Grid()->RowCount(), 12);
-    EXPECT_EQ(titles(w.Grid()), QStringList({"月份", "销售总件数", "销售总金额"}));
+    EXPECT_EQ(gridTitles(w.Grid()), QStringList({"月份", "销售总件数", "销售总金额"}));
 
     choose(seller, QStringLiteral("小王"));
     choose(year, QStringLiteral("2024年"));
     child(&w, "btnQuery")->click();
     ASSERT_EQ(w.Grid()->RowCount(), 12);
-    const QStringList rows = shown(w.Grid());
+    const QStringList rows = gridRows(w.Grid());
     EXPECT_EQ(rows[0], QStringLiteral("1月||"));
     EXPECT_EQ(rows[2], QStringLiteral("3月|5.75|275"));
     choose(seller, QStringLiteral("小李"));
     child(&w, "tbQuery")->click();
-    EXPECT_EQ(shown(w.Grid())[2], QStringLiteral("3月|9|90"));
+    EXPECT_EQ(gridRows(w.Grid())[2], QStringLiteral("3月|9|90"));
     EXPECT_TRUE(takeMessages().isEmpty());
     SaveScreenshot(&w, "TEmployeeSellQryFrm");
 
@@ -214,18 +193,18 @@ TEST_P(SalesPerformanceWindowsTest, AnAdministratorChoosesAnySalesperson)
         EXPECT_EQ(child<QComboBox>(&d, "cmbSeller")->currentText(), QStringLiteral("小王"));
         EXPECT_TRUE(child<QComboBox>(&d, "cmbSeller")->isEnabled());
         EXPECT_TRUE(child<QRadioButton>(&d, "rbByDay")->isChecked());
-        EXPECT_EQ(titles(d.Grid()), QStringList({"月份", "日期", "销售总件数", "销售总金额"}));
-        EXPECT_EQ(shown(d.Grid()), QStringList({"3|1|3.75|75", "3|31|2|200"}));
+        EXPECT_EQ(gridTitles(d.Grid()), QStringList({"月份", "日期", "销售总件数", "销售总金额"}));
+        EXPECT_EQ(gridRows(d.Grid()), QStringList({"3|1|3.75|75", "3|31|2|200"}));
         child<QRadioButton>(&d, "rbByRecord")->setChecked(true);
         child(&d, "btnQuery")->click();
-        EXPECT_EQ(titles(d.Grid()), QStringList({"商品编码", "商品名称", "商品规格", "销售件数", "销售金额"}));
-        EXPECT_EQ(shown(d.Grid()), QStringList({QStringLiteral("P02|围巾||1.5|30"), QStringLiteral("P02|围巾||2.25|45"),
+        EXPECT_EQ(gridTitles(d.Grid()), QStringList({"商品编码", "商品名称", "商品规格", "销售件数", "销售金额"}));
+        EXPECT_EQ(gridRows(d.Grid()), QStringList({QStringLiteral("P02|围巾||1.5|30"), QStringLiteral("P02|围巾||2.25|45"),
                                                QStringLiteral("P01|连衣裙|红色 XL|2|200")}));
         SaveScreenshot(&d, "TEmployeeSellDetailQryFrm");
         // Another salesperson, chosen in the detail window itself.
         choose(child<QComboBox>(&d, "cmbSeller"), QStringLiteral("小李"));
         child(&d, "tbQuery")->click();
-        EXPECT_EQ(shown(d.Grid()), QStringList({QStringLiteral("P02|围巾||9|90")}));
+        EXPECT_EQ(gridRows(d.Grid()), QStringList({QStringLiteral("P02|围巾||9|90")}));
     });
     child(&w, "tbDetail")->click();
     EXPECT_TRUE(opened);
@@ -254,7 +233,7 @@ TEST_P(SalesPerformanceWindowsTest, AnOrdinaryUserSeesOnlyHimself)
     w.show();
     choose(child<QComboBox>(&w, "cmbYear"), QStringLiteral("2024年"));
     child(&w, "btnQuery")->click();
-    EXPECT_EQ(shown(w.Grid())[2], QStringLiteral("3月|9|90"));
+    EXPECT_EQ(gridRows(w.Grid())[2], QStringLiteral("3月|9|90"));
 
     // The detail window keeps him whatever position it is handed.
     TEmployeeSellDetailQryFrm *detail = w.Detail();
@@ -262,7 +241,7 @@ TEST_P(SalesPerformanceWindowsTest, AnOrdinaryUserSeesOnlyHimself)
     for (int position : {0, 1, 2}) {
         detail->Prepare(position, 2024, 3);
         EXPECT_EQ(child<QComboBox>(detail, "cmbSeller")->currentText(), QStringLiteral("小李")) << position;
-        EXPECT_EQ(shown(detail->Grid()), QStringList({"3|2|9|90"})) << position;
+        EXPECT_EQ(gridRows(detail->Grid()), QStringList({"3|2|9|90"})) << position;
     }
     EXPECT_TRUE(takeMessages().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "BaseDao.h"
 #include "CommonInfo.h"
 #include "MessageSeam.h"
+#include "ResultGrid.h"
 #include "TestDatabase.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,28 @@ inline QString text(QWidget *dialog, const char *name)
     if (auto *memo = dialog->findChild<QPlainTextEdit *>(name))
         return memo->toPlainText();
     return QStringLiteral("<none>");
+}
+
+// The shown cells of the grid, one row a line, columns joined by "|".
+inline QStringList gridRows(ResultGrid *grid)
+{
+    QStringList out;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        QStringList cells;
+        for (const GridColumn &c : grid->VisibleColumns())
+            cells << grid->Model()->DisplayText(r, c.column);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The titles of the grid's shown columns, left to right.
+inline QStringList gridTitles(ResultGrid *grid)
+{
+    QStringList out;
+    for (const GridColumn &c : grid->VisibleColumns())
+        out << c.title;
+    return out;
 }
 
 // Runs a suite derived from EngineSeamTest on both engines.
