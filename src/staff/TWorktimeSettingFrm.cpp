@@ -65,14 +65,15 @@ TWorktimeSettingFrm::TWorktimeSettingFrm(QWidget *parent) : QDialog(parent)
         PanelPieces::FieldLabel(panel, caption, QRect(left, rowTop, w, kRowHeight));
         left += w + 2;
     };
-    auto box = [&](QWidget *panel, const QString &caption, const char *name, int &left, int w) {
-        label(panel, caption, left);
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAccessibleName(caption);
-        edit->setGeometry(left, rowTop, w, kRowHeight);
-        left += w + 14;
-        return edit;
+    // A captioned box or list of a panel's row, `w` pixels wide, at `left`;
+    // `left` moves on past it and `gap`.
+    auto field = [&](auto *control, const QString &caption, const char *name, int &left, int w, int gap = 14) {
+        label(control->parentWidget(), caption, left);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setAccessibleName(caption);
+        control->setGeometry(left, rowTop, w, kRowHeight);
+        left += w + gap;
+        return control;
     };
 
     // Work hours.
@@ -81,8 +82,8 @@ TWorktimeSettingFrm::TWorktimeSettingFrm(QWidget *parent) : QDialog(parent)
                                                QStringLiteral("pnlWorkTime"));
     int left = 10;
     const int timeWidth = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 20;
-    m_workTime = box(hours, QStringLiteral("工作时间开始："), "edtWorkTime", left, timeWidth);
-    m_offWorkTime = box(hours, QStringLiteral("工作时间结束："), "edtOffWorkTime", left, timeWidth);
+    m_workTime = field(new QLineEdit(hours), QStringLiteral("工作时间开始："), "edtWorkTime", left, timeWidth);
+    m_offWorkTime = field(new QLineEdit(hours), QStringLiteral("工作时间结束："), "edtOffWorkTime", left, timeWidth);
     QPushButton *saveHoursButton = TMyButton1::Create(hours, QStringLiteral("确定"), QStringLiteral("btnSaveWorkTime"),
                                                 QRect(left, rowTop - 2, kButtonWidth, kRowHeight + 4));
 
@@ -91,24 +92,13 @@ TWorktimeSettingFrm::TWorktimeSettingFrm(QWidget *parent) : QDialog(parent)
                                               QRect(kMargin, kMargin + panelHeight + 8, innerWidth, panelHeight),
                                               QStringLiteral("pnlWorkDays"));
     left = 10;
-    auto list = [&](const QString &caption, const char *name, int w) {
-        label(days, caption, left);
-        auto *combo = new QComboBox(days);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setAccessibleName(caption);
-        combo->setGeometry(left, rowTop, w, kRowHeight);
-        left += w + 14;
-        return combo;
-    };
-    m_years = list(QStringLiteral("年份:"), "cmbYear", fm.horizontalAdvance(QStringLiteral("0000年")) + 36);
-    m_months = list(QStringLiteral("月份："), "cmbMonth", fm.horizontalAdvance(QStringLiteral("00月")) + 36);
+    m_years = field(new QComboBox(days), QStringLiteral("年份:"), "cmbYear", left,
+                    fm.horizontalAdvance(QStringLiteral("0000年")) + 36);
+    m_months = field(new QComboBox(days), QStringLiteral("月份："), "cmbMonth", left,
+                     fm.horizontalAdvance(QStringLiteral("00月")) + 36);
     const int daysWidth = fm.horizontalAdvance(QStringLiteral("000")) + 20;
-    label(days, QStringLiteral("考勤天数:"), left);
-    m_days = new QLineEdit(QStringLiteral("20"), days);
-    m_days->setObjectName(QStringLiteral("edtWorkDays"));
-    m_days->setAccessibleName(QStringLiteral("考勤天数:"));
-    m_days->setGeometry(left, rowTop, daysWidth, kRowHeight);
-    left += daysWidth + 4;
+    m_days = field(new QLineEdit(QStringLiteral("20"), days), QStringLiteral("考勤天数:"), "edtWorkDays", left,
+                   daysWidth, 4);
     auto *unit = new QLabel(QStringLiteral("天"), days);
     unit->setGeometry(left, rowTop, fm.horizontalAdvance(QStringLiteral("天")) + 4, kRowHeight);
     left += unit->width() + 14;
