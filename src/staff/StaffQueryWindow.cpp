@@ -54,6 +54,16 @@ QComboBox *StaffQueryWindow::AddList(const QString &caption, const QString &obje
     return list;
 }
 
+QComboBox *StaffQueryWindow::AddYearList()
+{
+    return AddList(QStringLiteral("查询年份:"), QStringLiteral("cmbYear"), 90);
+}
+
+QComboBox *StaffQueryWindow::AddMonthList()
+{
+    return AddList(QStringLiteral("查询月份:"), QStringLiteral("cmbMonth"), 70);
+}
+
 void StaffQueryWindow::AddToPanel(QWidget *control)
 {
     control->setParent(m_panel);

@@ -35,6 +35,10 @@ protected:
     // A caption and a drop-down list `width` pixels wide, named for tests and
     // assistive tools, at the end of the panel's line.
     QComboBox *AddList(const QString &caption, const QString &objectName, int width);
+    // The "查询年份:" and "查询月份:" lists (cmbYear, cmbMonth); the window
+    // fills them.
+    QComboBox *AddYearList();
+    QComboBox *AddMonthList();
     // A control of the panel's line (a radio button), after what is there.
     void AddToPanel(QWidget *control);
     // Adds 导出 and 退出 to the toolbar and 查询 to the panel, and places the

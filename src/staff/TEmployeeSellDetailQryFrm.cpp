@@ -18,8 +18,8 @@ constexpr int kWindowHeight = 480;
 TEmployeeSellDetailQryFrm::TEmployeeSellDetailQryFrm(QWidget *parent)
     : StaffQueryWindow(parent, QStringLiteral("TEmployeeSellDetailQryFrm"), QStringLiteral("员工业绩明细查询"))
 {
-    m_year = AddList(QStringLiteral("查询年份:"), QStringLiteral("cmbYear"), 90);
-    m_month = AddList(QStringLiteral("查询月份:"), QStringLiteral("cmbMonth"), 70);
+    m_year = AddYearList();
+    m_month = AddMonthList();
     m_seller = AddList(QStringLiteral("销售人员："), QStringLiteral("cmbSeller"), 140);
     m_byRecord = new QRadioButton(QStringLiteral("按每笔"), Panel());
     m_byRecord->setObjectName(QStringLiteral("rbByRecord"));

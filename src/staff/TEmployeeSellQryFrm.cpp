@@ -22,7 +22,7 @@ TEmployeeSellQryFrm::TEmployeeSellQryFrm(QWidget *parent)
 {
     QAbstractButton *details =
         Toolbar()->AddPicture(PictureToolbar::Art::Edit, QStringLiteral("明细"), QStringLiteral("tbDetail"));
-    m_year = AddList(QStringLiteral("查询年份:"), QStringLiteral("cmbYear"), 90);
+    m_year = AddYearList();
     m_seller = AddList(QStringLiteral("销售人员："), QStringLiteral("cmbSeller"), 140);
     FinishLayout(QStringLiteral("grdSales"), kGridWidth, kWindowHeight);
 

@@ -19,8 +19,8 @@ constexpr int kWindowHeight = 480;
 TWorkTimeQryFrm::TWorkTimeQryFrm(QWidget *parent)
     : StaffQueryWindow(parent, QStringLiteral("TWorkTimeQryFrm"), QStringLiteral("员工考勤查询"))
 {
-    m_years = AddList(QStringLiteral("查询年份:"), QStringLiteral("cmbYear"), 90);
-    m_months = AddList(QStringLiteral("查询月份:"), QStringLiteral("cmbMonth"), 70);
+    m_years = AddYearList();
+    m_months = AddMonthList();
     m_employees = AddList(QStringLiteral("员工名称："), QStringLiteral("cmbEmployee"), 110);
     FinishLayout(QStringLiteral("grdAttendance"), kGridWidth, kWindowHeight);
 
