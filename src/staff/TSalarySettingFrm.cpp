@@ -2,6 +2,7 @@
 
 #include "CodeLists.h"
 #include "ErrorGuard.h"
+#include "FigureBounds.h"
 #include "FollowMinimise.h"
 #include "InputChecks.h"
 #include "KeyFilter.h"
@@ -121,9 +122,19 @@ bool TSalarySettingFrm::Save()
     const std::optional<CodeInfo> mode = CodeLists::SelectedCode(m_mode);
     info.SalaryAddType = mode ? mode->Id : 0;
     for (QLineEdit *box : {m_rate, m_amount}) {
+        // Named after its field: a rate or an amount that is empty, not a
+        // number, negative or absurdly large is refused and nothing is stored.
+        const QString name = FigureBounds::FieldName(box->accessibleName());
         const std::optional<double> value = number(box->text());
-        if (!value) {
-            seam.Error(this, QStringLiteral("'%1' 不是有效的数字!").arg(box->text()));
+        QString refusal;
+        if (box->text().trimmed().isEmpty())
+            refusal = name + QStringLiteral("不能为空!");
+        else if (!value)
+            refusal = name + QStringLiteral("不是有效的数字,请重新输入!");
+        else
+            refusal = FigureBounds::TypedRefusal(box->accessibleName(), *value, FigureBounds::Sign::NotNegative);
+        if (!refusal.isEmpty()) {
+            seam.Warning(this, refusal);
             box->setFocus();
             return false;
         }

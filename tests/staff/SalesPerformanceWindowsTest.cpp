@@ -126,17 +126,31 @@ TEST_P(SalesPerformanceWindowsTest, TheSettingsWindowStoresAndShowsTheCommission
     EXPECT_EQ(stored.SalaryAddRate, 2.3);
     EXPECT_EQ(stored.SalaryAddAmount, 2);
 
-    // A box that is not a number stops the save; nothing is stored.
-    for (const char *bad : {"abc", "", ".", "-"}) {
-        amount->setText(QString::fromLatin1(bad));
-        rate->setText("7");
+    // A box that is empty, not a number, negative or absurd stops the save
+    // with its field's message; nothing is stored.
+    const struct
+    {
+        const char *rate, *amount;
+        QString message;
+    } refusals[] = {
+        {"7", "", "warning:员工工资按件提成金额不能为空!"},
+        // The key filter keeps letters out of the box, so it is empty.
+        {"7", "abc", "warning:员工工资按件提成金额不能为空!"},
+        {"7", ".", "warning:员工工资按件提成金额不是有效的数字,请重新输入!"},
+        {"7", "-", "warning:员工工资按件提成金额不是有效的数字,请重新输入!"},
+        {"7", "-2", "warning:员工工资按件提成金额不能小于0!"},
+        {"-1", "2", "warning:员工工资按销售额提成比率不能小于0!"},
+        {"1000000000", "2", "warning:员工工资按销售额提成比率数值过大,请检查输入!"},
+        {" ", "2", "warning:员工工资按销售额提成比率不能为空!"},
+    };
+    for (const auto &r : refusals) {
+        rate->setText(QString::fromLatin1(r.rate));
+        amount->setText(QString::fromLatin1(r.amount));
         child(&w, "btnOk")->click();
-        const QStringList messages = takeMessages();
-        ASSERT_EQ(messages.size(), 1) << bad;
-        EXPECT_TRUE(messages[0].startsWith("error:")) << messages[0].toStdString();
+        EXPECT_EQ(takeMessages(), QStringList({r.message})) << r.rate << " " << r.amount;
         SysDao().LoadSalarySettings(stored);
-        EXPECT_EQ(stored.SalaryAddRate, 2.3) << bad;
-        EXPECT_EQ(stored.SalaryAddAmount, 2) << bad;
+        EXPECT_EQ(stored.SalaryAddRate, 2.3) << r.rate << " " << r.amount;
+        EXPECT_EQ(stored.SalaryAddAmount, 2) << r.rate << " " << r.amount;
     }
 
     // A new window shows what was stored, the rate as typed.
