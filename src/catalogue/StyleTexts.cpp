@@ -49,24 +49,29 @@ bool AllChosen(const StyleSelection &selection)
     return true;
 }
 
-std::optional<QList<StylePart>> StyleParts(const QString &styleString)
+std::optional<QList<StylePart>> StyleParts(const QString &styleString, PartReading reading)
 {
+    const bool lenient = reading == PartReading::Lenient;
     QList<StylePart> parts;
     if (styleString.isEmpty())
         return parts;
-    for (const QString &part : styleString.split(QLatin1Char(','))) {
+    for (const QString &part : styleString.split(QLatin1Char(','), lenient ? Qt::SkipEmptyParts : Qt::KeepEmptyParts)) {
+        // Blanks around a number are passed over only when reading leniently.
+        const auto field = [lenient](const QString &text) { return lenient ? text.trimmed() : text; };
         const QStringList pair = part.split(QLatin1Char(':'));
-        if (pair.size() != 2)
-            return std::nullopt;
+        const bool wellFormed = pair.size() == 2;
         bool groupOk = false;
         StylePart p;
-        p.GroupId = pair[0].toInt(&groupOk);
-        bool valueOk = pair[1] == QLatin1String("%");
+        p.GroupId = field(pair[0]).toInt(&groupOk);
+        bool valueOk = wellFormed && field(pair[1]) == QLatin1String("%");
+        if (wellFormed && !valueOk)
+            p.ValueId = field(pair[1]).toInt(&valueOk);
         if (!valueOk)
-            p.ValueId = pair[1].toInt(&valueOk);
-        if (!groupOk || !valueOk)
+            p.ValueId = -1;
+        if (groupOk && (lenient || valueOk))
+            parts << p;
+        else if (!lenient)
             return std::nullopt;
-        parts << p;
     }
     return parts;
 }

@@ -39,8 +39,20 @@ struct StylePart
     bool operator==(const StylePart &) const = default;
 };
 
+// How a stored style string is read.
+enum class PartReading {
+    // Every part must be "groupId:valueId" or "groupId:%".
+    Strict,
+    // As an edit screen presets a stored choice: empty parts and parts whose
+    // group is not a number are passed over, and a value that is not a number
+    // reads as no value; never nothing.
+    Lenient,
+};
+
 // The parts of a stored style string in order; an empty list for the empty
-// string; nothing when a part is not "groupId:valueId" or "groupId:%".
-std::optional<QList<StylePart>> StyleParts(const QString &styleString);
+// string; nothing when a strictly read part is not "groupId:valueId" or
+// "groupId:%".
+std::optional<QList<StylePart>> StyleParts(const QString &styleString,
+                                           PartReading reading = PartReading::Strict);
 
 } // namespace StyleTexts

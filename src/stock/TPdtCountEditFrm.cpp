@@ -131,20 +131,15 @@ bool TPdtCountEditFrm::Prepare(ResultGrid *grid)
     record.SortFlg = false;
     record.Styles = m_styleDao.StylesOfProduct(m_code);
 
-    // "groupId:valueId,..."; a part whose value is not a number (a "%" left
-    // by a group without a value) presets no value for its group.
+    // A part whose value is not a number (a "%" left by a group without a
+    // value) presets no value for its group.
     QList<int> groupIds;
     QList<int> valueIds;
-    for (const QString &part : m_oldStyle.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList pair = part.split(QLatin1Char(':'));
-        bool groupOk = false;
-        const int group = pair.value(0).trimmed().toInt(&groupOk);
-        if (!groupOk)
-            continue;
-        bool valueOk = false;
-        const int value = pair.value(1).trimmed().toInt(&valueOk);
-        groupIds << group;
-        valueIds << (valueOk && pair.size() == 2 ? value : -1);
+    const QList<StyleTexts::StylePart> parts =
+        StyleTexts::StyleParts(m_oldStyle, StyleTexts::PartReading::Lenient).value_or(QList<StyleTexts::StylePart>());
+    for (const StyleTexts::StylePart &part : parts) {
+        groupIds << part.GroupId;
+        valueIds << part.ValueId;
     }
     m_product->SetProduct(record, false, groupIds, valueIds, int(groupIds.size()));
     relayout();

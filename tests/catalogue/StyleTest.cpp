@@ -67,6 +67,33 @@ TEST(StyleTexts, PartsOfAStoredStyleString)
         EXPECT_EQ(StyleTexts::StyleParts(c.styleString), c.parts) << c.styleString.toStdString();
 }
 
+// Read leniently, as an edit screen presets a stored choice: a part whose
+// group is no number is passed over, a value that is no number reads as none.
+TEST(StyleTexts, PartsOfAStoredStyleStringReadLeniently)
+{
+    using P = QList<StyleTexts::StylePart>;
+    const struct
+    {
+        QString styleString;
+        P parts;
+    } cases[] = {
+        {"", P{}},
+        {"3:12,5:20", P{{3, 12}, {5, 20}}},
+        {"3:%,5:20", P{{3, -1}, {5, 20}}},
+        {"3:abc,x:20", P{{3, -1}}},
+        {"3:12,", P{{3, 12}}},
+        {",3:12,,5:20", P{{3, 12}, {5, 20}}},
+        {"3", P{{3, -1}}},
+        {"3:12:4,5:20", P{{3, -1}, {5, 20}}},
+        {":12,5:20", P{{5, 20}}},
+        {" 3 : 12 ", P{{3, 12}}},
+        {"3:0", P{{3, 0}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StyleTexts::StyleParts(c.styleString, StyleTexts::PartReading::Lenient), c.parts)
+            << c.styleString.toStdString();
+}
+
 // Groups 颜色 (红, 蓝) and 尺码 (M, XL), and stored names of style strings
 // over them as the ledger writes them.
 class StyleDaoTest : public CatalogueTest
