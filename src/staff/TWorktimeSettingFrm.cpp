@@ -1,6 +1,7 @@
 #include "TWorktimeSettingFrm.h"
 
 #include "ErrorGuard.h"
+#include "FigureBounds.h"
 #include "FollowMinimise.h"
 #include "MessageSeam.h"
 #include "PanelPieces.h"
@@ -35,6 +36,16 @@ std::optional<QTime> typedTime(const QString &text)
             return t;
     }
     return std::nullopt;
+}
+
+// The refusal of a box left empty or holding no readable `kind` ("时间",
+// "整数"), named after its field: "考勤天数不能为空!".
+QString unreadable(const QLineEdit *box, const QString &kind)
+{
+    const QString name = FigureBounds::FieldName(box->accessibleName());
+    if (box->text().trimmed().isEmpty())
+        return name + QStringLiteral("不能为空!");
+    return name + QStringLiteral("不是有效的%1,请重新输入!").arg(kind);
 }
 
 QString shownTime(const QTime &t)
@@ -157,7 +168,7 @@ void TWorktimeSettingFrm::saveHours()
     for (QLineEdit *edit : {m_workTime, m_offWorkTime}) {
         const std::optional<QTime> t = typedTime(edit->text());
         if (!t) {
-            MessageSeam::Current().Error(this, QStringLiteral("'%1' 不是有效的时间!").arg(edit->text()));
+            MessageSeam::Current().Warning(this, unreadable(edit, QStringLiteral("时间")));
             edit->setFocus();
             return;
         }
@@ -172,7 +183,7 @@ void TWorktimeSettingFrm::saveDays()
     bool ok = false;
     const int days = m_days->text().trimmed().toInt(&ok);
     if (!ok) {
-        MessageSeam::Current().Error(this, QStringLiteral("'%1' 不是有效的整数!").arg(m_days->text()));
+        MessageSeam::Current().Warning(this, unreadable(m_days, QStringLiteral("整数")));
         m_days->setFocus();
         return;
     }

@@ -211,10 +211,24 @@ TEST_P(AttendanceWindowsTest, TheSettingsWindowStoresAndShowsTheHoursAndTheWorkD
     SysDao().LoadWorkTimeSettings(hours);
     EXPECT_EQ(hours.WorkTime, QTime(8, 30));
     EXPECT_EQ(hours.OffWorkTime, QTime(17, 30, 15));
-    // A time that is not a time stores nothing.
-    setText(&w, "edtWorkTime", "8点");
-    child(&w, "btnSaveWorkTime")->click();
-    EXPECT_EQ(takeMessages(), QStringList({"error:'8点' 不是有效的时间!"}));
+    // A time that is empty or not a time is refused, named after its field,
+    // and stores nothing.
+    const struct
+    {
+        const char *workTime, *offWorkTime;
+        QString message;
+    } timeRefusals[] = {
+        {"8点", "17:30:15", "warning:工作时间开始不是有效的时间,请重新输入!"},
+        {"", "17:30:15", "warning:工作时间开始不能为空!"},
+        {"8:30", "25:00", "warning:工作时间结束不是有效的时间,请重新输入!"},
+        {"8:30", " ", "warning:工作时间结束不能为空!"},
+    };
+    for (const auto &r : timeRefusals) {
+        setText(&w, "edtWorkTime", r.workTime);
+        setText(&w, "edtOffWorkTime", r.offWorkTime);
+        child(&w, "btnSaveWorkTime")->click();
+        EXPECT_EQ(takeMessages(), QStringList({r.message})) << r.workTime << " " << r.offWorkTime;
+    }
     w.hide();
     w.show();
     EXPECT_EQ(text(&w, "edtWorkTime"), "08:30");
@@ -230,7 +244,12 @@ TEST_P(AttendanceWindowsTest, TheSettingsWindowStoresAndShowsTheHoursAndTheWorkD
     {
         const char *typed;
         QString message;
-    } refusals[] = {{"32", "warning:考勤天数设置不正确!"}, {"-1", "warning:考勤天数设置不正确!"}, {"二十", "error:'二十' 不是有效的整数!"}};
+    } refusals[] = {
+        {"32", "warning:考勤天数设置不正确!"},
+        {"-1", "warning:考勤天数设置不正确!"},
+        {"二十", "warning:考勤天数不是有效的整数,请重新输入!"},
+        {"", "warning:考勤天数不能为空!"},
+    };
     for (const auto &r : refusals) {
         setText(&w, "edtWorkDays", r.typed);
         child(&w, "btnSaveWorkDays")->click();
