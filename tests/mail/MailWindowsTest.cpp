@@ -8,6 +8,7 @@
 #include "TMailSettingFrm.h"
 #include "TestDatabase.h"
 #include "TestSmtpServer.h"
+#include "WindowTestKit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,16 +24,6 @@
 
 namespace {
 
-using Engine = SqlDialect::Engine;
-
-template <typename T = QAbstractButton>
-T *child(QWidget *window, const char *name)
-{
-    T *w = window->findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 bool operator==(const SendMailInfo &a, const SendMailInfo &b)
 {
     return a.MailAddr == b.MailAddr && a.MailUserName == b.MailUserName && a.MailPass == b.MailPass
@@ -41,7 +32,7 @@ bool operator==(const SendMailInfo &a, const SendMailInfo &b)
 
 const QString kIncomplete = "warning:您还未完成发送邮箱信息设置,请先设置后再使用本模块功能!";
 
-class MailWindowsTest : public ::testing::TestWithParam<Engine>
+class MailWindowsTest : public EngineSeamTest
 {
 protected:
     static void SetUpTestSuite() { s_server = new TestSmtpServer; }
@@ -52,20 +43,11 @@ protected:
     }
     void SetUp() override
     {
-        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+        EngineSeamTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_GT(s_server->Port(), 0) << "the test SMTP server did not start";
         s_server->Forget();
-        m_db = std::make_unique<TestDatabase>(GetParam());
-        auto seam = std::make_unique<RecordingMessageSeam>();
-        m_seam = seam.get();
-        m_previousSeam = MessageSeam::Install(std::move(seam));
-    }
-    void TearDown() override
-    {
-        CommonInfo::Destroy();
-        if (m_previousSeam)
-            MessageSeam::Install(std::move(m_previousSeam));
-        m_db.reset();
     }
 
     static SendMailInfo serverSettings()
@@ -82,12 +64,6 @@ protected:
         SysDao dao;
         return dao.LoadMailSettings();
     }
-    QStringList takeMessages()
-    {
-        QStringList m = m_seam->messages;
-        m_seam->messages.clear();
-        return m;
-    }
     static QStringList statusLines(TClientMailFrm &w)
     {
         const QString text = child<QPlainTextEdit>(&w, "memStatus")->toPlainText();
@@ -95,9 +71,6 @@ protected:
     }
 
     static TestSmtpServer *s_server;
-    std::unique_ptr<TestDatabase> m_db;
-    RecordingMessageSeam *m_seam = nullptr;
-    std::unique_ptr<MessageSeam> m_previousSeam;
 };
 TestSmtpServer *MailWindowsTest::s_server = nullptr;
 
@@ -330,7 +303,6 @@ TEST_P(MailWindowsTest, ShowMailWindowOpensTheWindowModallyWithTheAddresses)
     EXPECT_EQ(shown, QStringList({"a@example.com", "", "a@example.com"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MailWindowsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
-                         [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+LUMORA_ENGINES(MailWindowsTest);
 
 } // namespace
