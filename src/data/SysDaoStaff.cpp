@@ -7,6 +7,7 @@
 #include "SqlValue.h"
 
 #include <atomic>
+#include <utility>
 
 using DeliveredRows::AdminGroupId;
 using DeliveredRows::AdminGroupMarker;
@@ -86,6 +87,18 @@ std::optional<QString> storedForm(const std::optional<QString> &password)
     if (!password)
         return std::nullopt;
     return PasswordHash::Hash(*password);
+}
+
+// The administrator's name and login name as they are stored (trimmed);
+// refuses either when empty.
+std::pair<QString, QString> adminNames(const AdminInfo &info)
+{
+    std::pair<QString, QString> names{info.UserName.trimmed(), info.LoginName.trimmed()};
+    if (names.first.isEmpty())
+        throw StaffRefusal(kAdminNameEmpty);
+    if (names.second.isEmpty())
+        throw StaffRefusal(kAdminLoginEmpty);
+    return names;
 }
 } // namespace
 
@@ -267,19 +280,12 @@ QList<AdminInfo> SysDao::LoadAdmins()
 
 void SysDao::AddAdmin(AdminInfo &info)
 {
-    const QString name = info.UserName.trimmed();
-    const QString login = info.LoginName.trimmed();
-    if (name.isEmpty())
-        throw StaffRefusal(kAdminNameEmpty);
-    if (login.isEmpty())
-        throw StaffRefusal(kAdminLoginEmpty);
+    const auto [name, login] = adminNames(info);
     const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
 
     DbTransaction tx(m_db);
-    if (AdminNameExists(name))
-        throw StaffRefusal(kAdminNameUsed);
-    if (LoginNameExists(login))
-        throw StaffRefusal(kAdminLoginUsed);
+    refuseIfTaken(kAdminNameTaken, name, -1, kAdminNameUsed);
+    refuseIfTaken(kLoginNameTaken, login, -1, kAdminLoginUsed);
     const qint64 adminId = InsertRowReturningId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name});
     const qint64 sysUserId = InsertRowReturningId(
         QStringLiteral("SysUser"), {QStringLiteral("UserName"), QStringLiteral("UserIdInGroup"), QStringLiteral("AuthGroupId")},
@@ -298,12 +304,7 @@ void SysDao::AddAdmin(AdminInfo &info)
 
 void SysDao::UpdateAdmin(AdminInfo &info)
 {
-    const QString name = info.UserName.trimmed();
-    const QString login = info.LoginName.trimmed();
-    if (name.isEmpty())
-        throw StaffRefusal(kAdminNameEmpty);
-    if (login.isEmpty())
-        throw StaffRefusal(kAdminLoginEmpty);
+    const auto [name, login] = adminNames(info);
     const std::optional<QString> stored = storedForm(info.LoginPass);
 
     DbTransaction tx(m_db);

@@ -1,5 +1,6 @@
 #include "CommonInfo.h"
 
+#include "DeliveredRows.h"
 #include "LoginInfo.h"
 #include "SysDao.h"
 
@@ -28,6 +29,11 @@ void CommonInfo::Destroy()
 bool CommonInfo::HasPermission(int k) const
 {
     return m_loginInfo && m_loginInfo->HasPermission(k);
+}
+
+bool CommonInfo::IsAdministrator() const
+{
+    return m_loginInfo && m_loginInfo->AuthGroupId == DeliveredRows::AdminGroupId;
 }
 
 const QList<SysUserInfo> &CommonInfo::SysUsers()

@@ -25,6 +25,9 @@ public:
     void SetLoginInfo(LoginInfo *info) { m_loginInfo = info; }
     // False before login.
     bool HasPermission(int k) const;
+    // True when the logged-in user belongs to the administrators' group;
+    // false before login.
+    bool IsAdministrator() const;
 
     QString DataPath;
     QString BakDataPath;

@@ -2,23 +2,16 @@
 
 #include "CodeLists.h"
 #include "CommonInfo.h"
-#include "DeliveredRows.h"
 #include "LoginInfo.h"
 
 #include <QComboBox>
 
 namespace SellerList {
 
-bool LoggedInIsAdministrator()
-{
-    const LoginInfo *login = CommonInfo::GetInstance().GetLoginInfo();
-    return login && login->AuthGroupId == DeliveredRows::AdminGroupId;
-}
-
 void Fill(QComboBox *list)
 {
     CodeLists::FillOperatorList(list);
-    const bool admin = LoggedInIsAdministrator();
+    const bool admin = CommonInfo::GetInstance().IsAdministrator();
     if (admin)
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     else

@@ -7,8 +7,6 @@ class QComboBox;
 // may choose anybody; any other user is fixed to himself.
 namespace SellerList {
 
-// True when the logged-in user belongs to the administrators' group.
-bool LoggedInIsAdministrator();
 // Fills the list. For an administrator the list is enabled and its first
 // entry chosen; otherwise the logged-in user is chosen (nothing when he is
 // not listed) and the list disabled.

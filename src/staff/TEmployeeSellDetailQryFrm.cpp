@@ -1,5 +1,6 @@
 #include "TEmployeeSellDetailQryFrm.h"
 
+#include "CommonInfo.h"
 #include "EmployeeDao.h"
 #include "ErrorGuard.h"
 #include "MessageSeam.h"
@@ -44,7 +45,7 @@ void TEmployeeSellDetailQryFrm::Prepare(int sellerPosition, int year, int month)
     PeriodLists::SelectYear(m_year, year);
     PeriodLists::SelectMonth(m_month, month);
     // An ordinary user sees his own figures whatever position he is given.
-    if (!SellerList::LoggedInIsAdministrator())
+    if (!CommonInfo::GetInstance().IsAdministrator())
         SellerList::ChooseLoggedIn(m_seller);
     else if (m_seller->count() > 0)
         m_seller->setCurrentIndex(sellerPosition >= 0 && sellerPosition < m_seller->count() ? sellerPosition : 0);

@@ -24,7 +24,6 @@ constexpr int kRowStep = 34;
 constexpr int kBoxWidth = 200;
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 30;
-constexpr int kAdministratorsGroup = 1;
 
 QString dateText(const QDateTime &t)
 {
@@ -120,7 +119,7 @@ void TWorkTimeLoginFrm::getTime()
 void TWorkTimeLoginFrm::clock(bool in)
 {
     const LoginInfo *login = CommonInfo::GetInstance().GetLoginInfo();
-    if (!login || login->AuthGroupId == kAdministratorsGroup) {
+    if (!login || CommonInfo::GetInstance().IsAdministrator()) {
         MessageSeam::Current().Warning(this, QStringLiteral("您所处于的用户组为非员工组,不需考勤!"));
         return;
     }

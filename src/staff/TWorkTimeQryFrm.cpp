@@ -11,7 +11,6 @@
 #include <QComboBox>
 
 namespace {
-constexpr int kAdministratorsGroup = 1;
 constexpr int kGridWidth = 440;
 constexpr int kWindowHeight = 480;
 } // namespace
@@ -26,7 +25,7 @@ TWorkTimeQryFrm::TWorkTimeQryFrm(QWidget *parent)
 
     // The employee list is filled once, for the user who logged in.
     const LoginInfo *login = CommonInfo::GetInstance().GetLoginInfo();
-    const bool administrator = login && login->AuthGroupId == kAdministratorsGroup;
+    const bool administrator = CommonInfo::GetInstance().IsAdministrator();
     for (const EmployeeInfo &e : EmployeeDao().GetEmployeeList())
         m_employees->addItem(e.EmployeeName, e.Id);
     if (administrator) {
