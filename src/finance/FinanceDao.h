@@ -6,7 +6,8 @@
 #include <QDate>
 
 
-// The statements of the running accounts with clients and suppliers.
+// The statements of the running accounts with clients and suppliers, of the
+// money received and paid, and of the year's money summary.
 class FinanceDao : public BaseDao
 {
 public:
@@ -29,4 +30,20 @@ public:
     // in booking order or by party, the sum row last.
     QString GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const;
     QString GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const;
+
+    // All money received (income query) or paid (expense query) in a period:
+    // other income entries (IncomeAmount > 0), sales and refunds from
+    // suppliers as received at once (ActuallyIncome); respectively expense
+    // and pay entries (IncomeAmount < 0, shown positive, with the paid
+    // employee as object), purchases and refunds to clients as paid at once
+    // (ActuallyPay). Columns and hidden sort keys as GetReceivableSql's, so
+    // one window serves all four; the sum row last.
+    QString GetIncomeQuerySql(const QDate &begin, const QDate &end, StatMode mode) const;
+    QString GetExpenseQuerySql(const QDate &begin, const QDate &end, StatMode mode) const;
+
+    // Twelve rows, months 1 to 12 of `year` in order: "1月" ... "12月", money
+    // paid, money received, payables and receivables at the month's end (per
+    // party its latest account row at or before the month), 0 where nothing
+    // is booked.
+    QString GetYearSummarySql(int year) const;
 };

@@ -17,7 +17,7 @@ constexpr int kWindowHeight = 480;
 } // namespace
 
 TEmployeeSellDetailQryFrm::TEmployeeSellDetailQryFrm(QWidget *parent)
-    : StaffQueryWindow(parent, QStringLiteral("TEmployeeSellDetailQryFrm"), QStringLiteral("员工业绩明细查询"))
+    : LineQueryWindow(parent, QStringLiteral("TEmployeeSellDetailQryFrm"), QStringLiteral("员工业绩明细查询"))
 {
     m_year = AddYearList();
     m_month = AddMonthList();

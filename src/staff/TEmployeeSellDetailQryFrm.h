@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StaffQueryWindow.h"
+#include "LineQueryWindow.h"
 
 class QComboBox;
 class QRadioButton;
@@ -8,7 +8,7 @@ class QRadioButton;
 // The monthly detail window ("员工业绩明细查询"): one salesperson's sales of
 // one month, per day ("按每天", the default) or per sale record ("按每笔").
 // Administrators choose the salesperson; any other user sees only his own.
-class TEmployeeSellDetailQryFrm : public StaffQueryWindow
+class TEmployeeSellDetailQryFrm : public LineQueryWindow
 {
     Q_OBJECT
 public:

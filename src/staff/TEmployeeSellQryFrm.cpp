@@ -18,7 +18,7 @@ constexpr int kWindowHeight = 470;
 } // namespace
 
 TEmployeeSellQryFrm::TEmployeeSellQryFrm(QWidget *parent)
-    : StaffQueryWindow(parent, QStringLiteral("TEmployeeSellQryFrm"), QStringLiteral("员工业绩查询"))
+    : LineQueryWindow(parent, QStringLiteral("TEmployeeSellQryFrm"), QStringLiteral("员工业绩查询"))
 {
     QAbstractButton *details =
         Toolbar()->AddPicture(PictureToolbar::Art::Edit, QStringLiteral("明细"), QStringLiteral("tbDetail"));

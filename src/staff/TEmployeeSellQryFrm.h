@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StaffQueryWindow.h"
+#include "LineQueryWindow.h"
 
 class QComboBox;
 class TEmployeeSellDetailQryFrm;
@@ -11,7 +11,7 @@ class TEmployeeSellDetailQryFrm;
 // year is set to this year at every opening and the query runs at once.
 // 明细 (and a double click) opens the month of the current row by day or by
 // record.
-class TEmployeeSellQryFrm : public StaffQueryWindow
+class TEmployeeSellQryFrm : public LineQueryWindow
 {
     Q_OBJECT
 public:

@@ -16,7 +16,7 @@ constexpr int kWindowHeight = 480;
 } // namespace
 
 TWorkTimeQryFrm::TWorkTimeQryFrm(QWidget *parent)
-    : StaffQueryWindow(parent, QStringLiteral("TWorkTimeQryFrm"), QStringLiteral("员工考勤查询"))
+    : LineQueryWindow(parent, QStringLiteral("TWorkTimeQryFrm"), QStringLiteral("员工考勤查询"))
 {
     m_years = AddYearList();
     m_months = AddMonthList();

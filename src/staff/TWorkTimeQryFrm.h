@@ -1,13 +1,13 @@
 #pragma once
 
-#include "StaffQueryWindow.h"
+#include "LineQueryWindow.h"
 
 class QComboBox;
 
 // The attendance query ("员工考勤查询"): a month of one employee's days with
 // their clock times and states. An administrator chooses the employee; an
 // employee sees only himself (the list is fixed to him).
-class TWorkTimeQryFrm : public StaffQueryWindow
+class TWorkTimeQryFrm : public LineQueryWindow
 {
     Q_OBJECT
 public:

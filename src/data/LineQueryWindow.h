@@ -8,14 +8,15 @@ class PictureToolbar;
 class QComboBox;
 class ResultGrid;
 
-// The month and year queries of the staff windows (attendance, performance):
+// A query window over one line of choices (the staff month and year queries,
+// the statements):
 // a picture toolbar (查询, the window's own pictures, 导出, 退出), a one-line
 // query panel (captioned lists, the window's own options and the 查询 button,
 // left to right) and the read-only result grid. Both 查询 run Query through
 // GuardAction; 导出 writes the grid to a workbook; 退出 closes the window.
 // The window follows the main window when it is minimised, and Opened runs
 // whenever it is opened (not when it is restored from a minimised state).
-class StaffQueryWindow : public QDialog
+class LineQueryWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ protected:
     // Sets the window's name and caption and adds the 查询 picture; the
     // derived window then adds its own pictures and panel entries and calls
     // FinishLayout once.
-    StaffQueryWindow(QWidget *parent, const QString &objectName, const QString &caption);
+    LineQueryWindow(QWidget *parent, const QString &objectName, const QString &caption);
 
     PictureToolbar *Toolbar() const { return m_toolbar; }
     QWidget *Panel() const { return m_panel; }

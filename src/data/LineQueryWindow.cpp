@@ -1,4 +1,4 @@
-#include "StaffQueryWindow.h"
+#include "LineQueryWindow.h"
 
 #include "DBGrid2Excel.h"
 #include "ErrorGuard.h"
@@ -23,7 +23,7 @@ constexpr int kControlGap = 12;
 constexpr int kRightMargin = 8;
 } // namespace
 
-StaffQueryWindow::StaffQueryWindow(QWidget *parent, const QString &objectName, const QString &caption)
+LineQueryWindow::LineQueryWindow(QWidget *parent, const QString &objectName, const QString &caption)
     : QDialog(parent)
 {
     setObjectName(objectName);
@@ -42,7 +42,7 @@ StaffQueryWindow::StaffQueryWindow(QWidget *parent, const QString &objectName, c
     m_panel->setFixedHeight(kPanelHeight);
 }
 
-QComboBox *StaffQueryWindow::AddList(const QString &caption, const QString &objectName, int width)
+QComboBox *LineQueryWindow::AddList(const QString &caption, const QString &objectName, int width)
 {
     auto *label = new QLabel(caption, m_panel);
     auto *list = new QComboBox(m_panel);
@@ -54,23 +54,23 @@ QComboBox *StaffQueryWindow::AddList(const QString &caption, const QString &obje
     return list;
 }
 
-QComboBox *StaffQueryWindow::AddYearList()
+QComboBox *LineQueryWindow::AddYearList()
 {
     return AddList(QStringLiteral("查询年份:"), QStringLiteral("cmbYear"), 90);
 }
 
-QComboBox *StaffQueryWindow::AddMonthList()
+QComboBox *LineQueryWindow::AddMonthList()
 {
     return AddList(QStringLiteral("查询月份:"), QStringLiteral("cmbMonth"), 70);
 }
 
-void StaffQueryWindow::AddToPanel(QWidget *control)
+void LineQueryWindow::AddToPanel(QWidget *control)
 {
     control->setParent(m_panel);
     m_line << control;
 }
 
-void StaffQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int height)
+void LineQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int height)
 {
     QAbstractButton *exportGrid =
         m_toolbar->AddPicture(PictureToolbar::Art::Export, QStringLiteral("导出"), QStringLiteral("tbExport"));
@@ -103,7 +103,7 @@ void StaffQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int 
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
-void StaffQueryWindow::showEvent(QShowEvent *event)
+void LineQueryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Restoring a minimised window shows it again; only opening it starts afresh.
@@ -111,7 +111,7 @@ void StaffQueryWindow::showEvent(QShowEvent *event)
         Opened();
 }
 
-void StaffQueryWindow::changeEvent(QEvent *event)
+void LineQueryWindow::changeEvent(QEvent *event)
 {
     FollowMinimise(this, event);
     QDialog::changeEvent(event);
