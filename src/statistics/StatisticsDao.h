@@ -3,6 +3,7 @@
 #include "BaseDao.h"
 
 #include <QDate>
+#include <utility>
 
 // The statements of the profit table and the balance sheet.
 class StatisticsDao : public BaseDao
@@ -25,4 +26,11 @@ public:
     // the live stock for a month at or after `today`'s.
     QString GetBalanceSheetSql(int openYear, int openMonth, int closeYear, int closeMonth,
                                const QDate &today) const;
+
+    // The balance sheet's opening month for a closing (year, month): the
+    // month before, December of the year before for January.
+    static std::pair<int, int> OpeningMonth(int year, int month)
+    {
+        return month == 1 ? std::pair{year - 1, 12} : std::pair{year, month - 1};
+    }
 };
