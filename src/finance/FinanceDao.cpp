@@ -1,7 +1,11 @@
 #include "FinanceDao.h"
 
+#include "QueryClauses.h"
 #include "SqlDialect.h"
+#include "SqlValue.h"
 #include "StatPeriodDao.h"
+
+#include <QStringList>
 
 namespace {
 // %1: party id; %2..%4: the date columns of the four kinds as text.
@@ -42,13 +46,18 @@ const QString kWithSumRow = QStringLiteral(
     "union all select '合计', '', '', '', '', %2, %3, %4, '', '1' as IsSum, 0, 0 from (%1) t "
     "order by IsSum, fDate, fKind, fId");
 
-// One kind of open amount: its table, date column, open-amount column, the
-// party table and key, and the handler column.
-struct OpenAmounts
+// One kind of row of the money statements (open amounts, money received or
+// paid): its table and date column, the amount (a column, listed negated
+// when `negate`) and the rows that count, the kind (a fixed text, or the
+// type's name from Codes when null), the party shown (none when null) and the
+// handler column.
+struct Listing
 {
     const char *table;
     const char *date;
     const char *amount;
+    bool negate;
+    const char *filter;       // condition on the amount column ("> 0"), null for every row
     const char *kind;
     const char *partyTable;
     const char *partyName;
@@ -57,56 +66,89 @@ struct OpenAmounts
     int rank;   // the kind's place among a day's rows
 };
 
-const OpenAmounts kSupplierReturns{"SupplierPdtReturn", "ReturnDate", "ShouldIncome", "采购退货应收款",
-                                   "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 1};
-const OpenAmounts kSales{"PdtDecRecord", "DecDate", "ShouldIncome", "销售应收款",
-                         "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
-const OpenAmounts kClientReturns{"ClientPdtReturn", "ReturnDate", "ShouldPay", "销售退货应付款",
-                                 "ClientInfo", "ClientName", "ClientId", "SaleId", 1};
-const OpenAmounts kPurchases{"PdtIncRecord", "IncDate", "ShouldPay", "采购应付款",
-                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
+const Listing kSupplierReturns{"SupplierPdtReturn", "ReturnDate", "ShouldIncome", false, "> 0", "采购退货应收款",
+                               "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 1};
+const Listing kSales{"PdtDecRecord", "DecDate", "ShouldIncome", false, "> 0", "销售应收款",
+                     "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
+const Listing kClientReturns{"ClientPdtReturn", "ReturnDate", "ShouldPay", false, "> 0", "销售退货应付款",
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 1};
+const Listing kPurchases{"PdtIncRecord", "IncDate", "ShouldPay", false, "> 0", "采购应付款",
+                         "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
 
-QString openAmounts(const BaseDao &dao, const OpenAmounts &o, const QDate &begin, const QDate &end, StatMode mode)
+// Money received: other income (no party shown), sales and refunds from
+// suppliers as received at once.
+const Listing kOtherIncome{"OtherIncome", "IncomeDate", "IncomeAmount", false, "> 0", nullptr,
+                           nullptr, nullptr, nullptr, "OperatorId", 1};
+const Listing kSalesReceived{"PdtDecRecord", "DecDate", "ActuallyIncome", false, nullptr, "销售收入",
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
+const Listing kSupplierRefunds{"SupplierPdtReturn", "ReturnDate", "ActuallyIncome", false, nullptr,
+                               "采购退货回款", "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 3};
+// Money paid: expenses and pay (shown positive, the paid employee as
+// object), purchases and refunds to clients as paid at once.
+const Listing kExpenses{"OtherIncome", "IncomeDate", "IncomeAmount", true, "< 0", nullptr,
+                        "EmployeeInfo", "EmployeeName", "EmployeeId", "OperatorId", 1};
+const Listing kPurchasesPaid{"PdtIncRecord", "IncDate", "ActuallyPay", false, nullptr, "采购支出",
+                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
+const Listing kClientRefunds{"ClientPdtReturn", "ReturnDate", "ActuallyPay", false, nullptr, "销售退货支出",
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 3};
+
+QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const QDate &end, StatMode mode)
 {
     const SqlDialect &d = dao.Dialect();
     StatPeriodDao period(dao.GetConnection());
     const QString t = QString::fromUtf8(o.table);
     const QString date = t + QLatin1Char('.') + QString::fromUtf8(o.date);
-    const QString amount = t + QLatin1Char('.') + QString::fromUtf8(o.amount);
-    const QString party = QString::fromUtf8(o.partyTable);
-    const QString where = period.PeriodCondition(begin, end, date, mode) + QStringLiteral(" and ") + amount
-        + QStringLiteral(" > 0");
-    const QString join = QStringLiteral(" left join %1 on %1.Id = %2.%3").arg(party, t, QString::fromUtf8(o.partyKey));
+    const QString column = t + QLatin1Char('.') + QString::fromUtf8(o.amount);
+    const QString amount = o.negate ? QStringLiteral("-") + column : column;
+    QString where = period.PeriodCondition(begin, end, date, mode);
+    if (o.filter)
+        where += QStringLiteral(" and ") + column + QLatin1Char(' ') + QString::fromUtf8(o.filter);
+    QString joins;
+    const QString kind = o.kind ? SqlText::Quote(QString::fromUtf8(o.kind)) : QStringLiteral("Codes.FullName");
+    if (!o.kind)
+        joins += QStringLiteral(" inner join Codes on Codes.Id = %1.IncomeType").arg(t);
+    QString party = QStringLiteral("''");
+    QString partyGroup;
+    if (o.partyTable) {
+        const QString p = QString::fromUtf8(o.partyTable);
+        joins += QStringLiteral(" left join %1 on %1.Id = %2.%3").arg(p, t, QString::fromUtf8(o.partyKey));
+        party = p + QLatin1Char('.') + QString::fromUtf8(o.partyName);
+        partyGroup = QStringLiteral(", ") + party;
+    }
+    const QString rank = QString::number(o.rank);
     if (mode == StatMode::PerRecord) {
         const QString chineseDate = QStringLiteral("CAST(%1 AS TEXT) || '年' || CAST(%2 AS TEXT) || '月' || "
                                                    "CAST(%3 AS TEXT) || '日'")
                                         .arg(d.yearOf(date), d.monthOf(date), d.dayOf(date));
-        return QStringLiteral("select %1 as fDate, '%2' as fType, %3.%4 as fParty, %5 as SUMA, "
-                              "SysUser.UserName as fUser, %6.Rem as fRem, %7 as fSort, %11 as fKind, "
-                              "%6.Id as fId from (%6%8) left join SysUser on SysUser.Id = %6.%9 where %10")
-            .arg(chineseDate, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, t,
-                 d.dateText(date), join, QString::fromUtf8(o.handler), where, QString::number(o.rank));
+        return QStringLiteral("select %1 as fDate, %2 as fType, %3 as fParty, %4 as SUMA, "
+                              "SysUser.UserName as fUser, %5.Rem as fRem, %6 as fSort, %7 as fKind, "
+                              "%5.Id as fId from (%5%8) left join SysUser on SysUser.Id = %5.%9 where %10")
+            .arg(chineseDate, kind, party, amount, t, d.dateText(date), rank, joins, QString::fromUtf8(o.handler),
+                 where);
     }
     // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
-    return QStringLiteral("select %1, '%2' as fType, COALESCE(%3.%4, '') as fParty, sum(%5) as SUMA, "
-                          "min(%6) as fSort, %10 as fKind, 0 as fId from %7%8 where %9 group by %1, %3.%4")
-        .arg(key, QString::fromUtf8(o.kind), party, QString::fromUtf8(o.partyName), amount, d.dateText(date), t,
-             join, where, QString::number(o.rank));
+    const QString kindGroup = o.kind ? QString() : QStringLiteral(", ") + kind;
+    return QStringLiteral("select %1, %2 as fType, COALESCE(%3, '') as fParty, sum(%4) as SUMA, "
+                          "min(%5) as fSort, %6 as fKind, 0 as fId from %7%8 where %9 group by %1%10%11")
+        .arg(key, kind, party, amount, d.dateText(date), rank, t, joins, where, kindGroup, partyGroup);
 }
 
-QString openAmountsWithSumRow(const BaseDao &dao, const OpenAmounts &first, const OpenAmounts &second,
-                              const QDate &begin, const QDate &end, StatMode mode)
+QString listingWithSumRow(const BaseDao &dao, std::initializer_list<const Listing *> kinds, const QDate &begin,
+                          const QDate &end, StatMode mode)
 {
-    const QString records = openAmounts(dao, first, begin, end, mode) + QStringLiteral(" union all ")
-        + openAmounts(dao, second, begin, end, mode);
+    QStringList parts;
+    for (const Listing *kind : kinds)
+        parts << listing(dao, *kind, begin, end, mode);
+    const QString records = parts.join(QStringLiteral(" union all "));
     const QString sumKeys = mode == StatMode::PerRecord
         ? QStringLiteral("'合计', '', ''")
         : StatPeriodDao(dao.GetConnection()).GroupKey(QString(), mode) + QStringLiteral(", '', ''");
     const QString tail = mode == StatMode::PerRecord ? QStringLiteral(", '', ''") : QString();
-    // By date; on one day by kind, then in booking order (per record) or by party.
+    // By date; on one day by kind, then in booking order (per record) or by
+    // type and party.
     const QString order = mode == StatMode::PerRecord ? QStringLiteral("IsSum, fSort, fKind, fId")
-                                                      : QStringLiteral("IsSum, fSort, fKind, fParty");
+                                                      : QStringLiteral("IsSum, fSort, fKind, fType, fParty");
     return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, 0, 0, "
                           "'1' as IsSum from (%1) t order by %5")
         .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail, order);
@@ -117,6 +159,24 @@ QString withSumRow(const QString &records, const QString &paid, const QString &o
     return kWithSumRow.arg(records, BaseDao::SumOrZero(QStringLiteral("fAmount")), BaseDao::SumOrZero(paid),
                            BaseDao::SumOrZero(open), paid, open);
 }
+// Each party's latest account row (aliased h) at or before the month whose
+// year * 100 + month is %1.
+const QString kLatestAccountRow = QStringLiteral(
+    "h.ShouldIncomeYear * 100 + h.ShouldIncomeMonth = (select max(l.ShouldIncomeYear * 100 + l.ShouldIncomeMonth) "
+    "from ShouldIncomeHistory l where l.ClientId = h.ClientId and l.SupplierId = h.SupplierId "
+    "and l.ShouldIncomeYear <= (%1) / 100 and l.ShouldIncomeYear * 100 + l.ShouldIncomeMonth <= %1)");
+const QString kAccountSums = QStringLiteral(
+    "COALESCE(sum(case when h.ShouldIncomeAmount > 0 then h.ShouldIncomeAmount end), 0) as ShouldIncome, "
+    "COALESCE(sum(case when h.ShouldIncomeAmount < 0 then -h.ShouldIncomeAmount end), 0) as ShouldPay");
+// %1: month and amount of every payment; %2: of every receipt; %3: the
+// latest account row at or before month k.Id; %4: the sums of such rows.
+const QString kYearSummary = QStringLiteral(
+    "select CAST(m.Id AS TEXT) || '月' as fMonth, COALESCE(p.Pay, 0) as Pay, COALESCE(i.Income, 0) as Income, "
+    "COALESCE(b.ShouldPay, 0) as ShouldPay, COALESCE(b.ShouldIncome, 0) as ShouldIncome "
+    "from ((MonthInc m left join (select Mon, sum(Amount) as Pay from (%1) t group by Mon) p on p.Mon = m.Id) "
+    "left join (select Mon, sum(Amount) as Income from (%2) t group by Mon) i on i.Mon = m.Id) "
+    "left join (select k.Id as Mon, %4 from MonthInc k inner join ShouldIncomeHistory h on %3 group by k.Id) b "
+    "on b.Mon = m.Id order by m.Id");
 } // namespace
 
 QString FinanceDao::GetClientAccountSql(int clientId) const
@@ -139,10 +199,53 @@ QString FinanceDao::GetSupplierAccountSql(int supplierId) const
 
 QString FinanceDao::GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const
 {
-    return openAmountsWithSumRow(*this, kSupplierReturns, kSales, begin, end, mode);
+    return listingWithSumRow(*this, {&kSupplierReturns, &kSales}, begin, end, mode);
 }
 
 QString FinanceDao::GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const
 {
-    return openAmountsWithSumRow(*this, kClientReturns, kPurchases, begin, end, mode);
+    return listingWithSumRow(*this, {&kClientReturns, &kPurchases}, begin, end, mode);
+}
+
+QString FinanceDao::GetIncomeQuerySql(const QDate &begin, const QDate &end, StatMode mode) const
+{
+    return listingWithSumRow(*this, {&kOtherIncome, &kSalesReceived, &kSupplierRefunds}, begin, end, mode);
+}
+
+QString FinanceDao::GetExpenseQuerySql(const QDate &begin, const QDate &end, StatMode mode) const
+{
+    return listingWithSumRow(*this, {&kExpenses, &kPurchasesPaid, &kClientRefunds}, begin, end, mode);
+}
+
+QString FinanceDao::MonthEndBalancesSql(int year, int month)
+{
+    return QStringLiteral("select %1 from ShouldIncomeHistory h where %2")
+        .arg(kAccountSums, kLatestAccountRow.arg(year * 100 + month));
+}
+
+QString FinanceDao::GetYearSummarySql(int year) const
+{
+    const SqlDialect &d = Dialect();
+    const QDate first(year, 1, 1), last(year, 12, 31);
+    // One money column of one table: its month and amount over the year.
+    const auto money = [&](const char *table, const char *date, const QString &amount, const char *filter) {
+        const QString column = QString::fromUtf8(date);
+        QString where = QueryClauses::DayRange(first, last, column);
+        if (filter)
+            where += QStringLiteral(" and ") + QString::fromUtf8(filter);
+        return QStringLiteral("select %1 as Mon, %2 as Amount from %3 where %4")
+            .arg(d.monthOf(column), amount, QString::fromUtf8(table), where);
+    };
+    const QString pay = QStringList{money("PdtIncRecord", "IncDate", QStringLiteral("ActuallyPay"), nullptr),
+                                    money("ClientPdtReturn", "ReturnDate", QStringLiteral("ActuallyPay"), nullptr),
+                                    money("OtherIncome", "IncomeDate", QStringLiteral("-IncomeAmount"),
+                                          "IncomeAmount < 0")}
+                            .join(QStringLiteral(" union all "));
+    const QString income =
+        QStringList{money("PdtDecRecord", "DecDate", QStringLiteral("ActuallyIncome"), nullptr),
+                    money("SupplierPdtReturn", "ReturnDate", QStringLiteral("ActuallyIncome"), nullptr),
+                    money("OtherIncome", "IncomeDate", QStringLiteral("IncomeAmount"), "IncomeAmount > 0")}
+            .join(QStringLiteral(" union all "));
+    const QString monthKey = QStringLiteral("%1 + k.Id").arg(year * 100);
+    return kYearSummary.arg(pay, income, kLatestAccountRow.arg(monthKey), kAccountSums);
 }

@@ -46,4 +46,10 @@ public:
     // party its latest account row at or before the month), 0 where nothing
     // is booked.
     QString GetYearSummarySql(int year) const;
+
+    // One row: ShouldIncome, the sum of the parties' positive balances, and
+    // ShouldPay, the sum of their negative balances as a positive number, at
+    // the end of (year, month): per party its latest account row at or
+    // before that month.
+    static QString MonthEndBalancesSql(int year, int month);
 };

@@ -1,0 +1,100 @@
+#include "StatisticsDao.h"
+
+#include "FinanceDao.h"
+#include "QueryClauses.h"
+#include "SqlDialect.h"
+
+#include <QStringList>
+
+namespace {
+// %1..%6: the monthly figures of sales, client returns, supplier returns,
+// other income, other payments and losses, each with its month as Mon. Every
+// figure carries the sign it enters the profit with.
+const QString kProfitTable = QStringLiteral(
+    "select fMonth, c1, c2, c3, c4, c5, c6, c7, c8, c9, c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8 + c9 as Profit "
+    "from (select m.Id as Mon, CAST(m.Id AS TEXT) || '月' as fMonth, "
+    "COALESCE(b.Sell, 0) as c1, COALESCE(b.SellCost, 0) as c2, "
+    "COALESCE(c.ClientRefund, 0) as c3, COALESCE(c.ReturnCost, 0) as c4, "
+    "COALESCE(d.SupplierRefund, 0) as c5, COALESCE(d.SupplierReturnCost, 0) as c6, "
+    "COALESCE(e.OtherIncome, 0) as c7, COALESCE(f.OtherPay, 0) as c8, COALESCE(g.PdtLoss, 0) as c9 "
+    "from ((((((MonthInc m left join (%1) b on b.Mon = m.Id) left join (%2) c on c.Mon = m.Id) "
+    "left join (%3) d on d.Mon = m.Id) left join (%4) e on e.Mon = m.Id) left join (%5) f on f.Mon = m.Id) "
+    "left join (%6) g on g.Mon = m.Id)) v order by Mon");
+// %1: the month of the date column; %2: the figures; %3: the table; %4: the
+// rows of the year.
+const QString kMonthly = QStringLiteral("select %1 as Mon, %2 from %3 where %4 group by %1");
+
+// One row of the balance sheet: %1 the label, %2 the month's net money, %3
+// its receivables and payables, %4 its stock value.
+const QString kBalanceRow = QStringLiteral(
+    "select '%1' as fLabel, c1, c2, c3, c1 + c2 + c3 as Assets, c4, c1 + c2 + c3 - c4 as Equity, "
+    "c1 + c2 + c3 as Total from (select (%2) as c1, b.ShouldIncome as c2, COALESCE((%4), 0) as c3, "
+    "b.ShouldPay as c4 from (%3) b) v");
+const QString kLiveStock =
+    QStringLiteral("select CAST(round(CAST(sum(PdtCount * PdtPrice) AS numeric), 2) AS double precision) from PdtCount");
+const QString kLatestMonthValue = QStringLiteral(
+    "select PdtPrice from PdtCost where CostYear < %1 or (CostYear = %1 and CostMonth <= %2) "
+    "order by CostYear desc, CostMonth desc limit 1");
+} // namespace
+
+QString StatisticsDao::GetProfitTableSql(int year) const
+{
+    const SqlDialect &d = Dialect();
+    const QDate first(year, 1, 1), last(year, 12, 31);
+    const auto monthly = [&](const char *table, const char *date, const QString &figures, const char *filter) {
+        const QString column = QString::fromUtf8(date);
+        QString where = QueryClauses::DayRange(first, last, column);
+        if (filter)
+            where += QStringLiteral(" and ") + QString::fromUtf8(filter);
+        return kMonthly.arg(d.monthOf(column), figures, QString::fromUtf8(table), where);
+    };
+    return kProfitTable.arg(
+        monthly("PdtDecRecord", "DecDate",
+                QStringLiteral("sum(PdtCount * PdtPrice - ExtraPay) as Sell, "
+                               "sum(-(PdtCount * PdtPrice - ExtraPay - PdtProfit)) as SellCost"),
+                nullptr),
+        monthly("ClientPdtReturn", "ReturnDate",
+                QStringLiteral("sum(-PdtCount * PdtPrice - ExtraPay) as ClientRefund, "
+                               "sum(PdtCount * PdtPrice + ExtraPay + PdtProfit) as ReturnCost"),
+                nullptr),
+        monthly("SupplierPdtReturn", "ReturnDate",
+                QStringLiteral("sum(ReturnCount * ReturnPrice - ExtraPay) as SupplierRefund, "
+                               "sum(-ReturnCount * ReturnPrice + ExtraPay + Profit) as SupplierReturnCost"),
+                nullptr),
+        // Settlements of open balances are neither income nor payments.
+        monthly("OtherIncome", "IncomeDate", QStringLiteral("sum(IncomeAmount) as OtherIncome"),
+                "IncomeAmount > 0 and IncomeType <> 42 and IncomeType <> 43"),
+        monthly("OtherIncome", "IncomeDate", QStringLiteral("sum(IncomeAmount) as OtherPay"),
+                "IncomeAmount < 0 and IncomeType <> 39 and IncomeType <> 40"),
+        monthly("PdtLoss", "LossDate", QStringLiteral("sum(-PdtCount * PdtPrice) as PdtLoss"), nullptr));
+}
+
+QString StatisticsDao::GetBalanceSheetSql(int openYear, int openMonth, int closeYear, int closeMonth,
+                                          const QDate &today) const
+{
+    const auto row = [&](const QString &label, int year, int month) {
+        const QDate first(year, month, 1);
+        const QDate last = first.addMonths(1).addDays(-1);
+        const auto money = [&](const char *table, const char *date, const char *amount) {
+            return QStringLiteral("select %1 as Amount from %2 where %3")
+                .arg(QString::fromUtf8(amount), QString::fromUtf8(table),
+                     QueryClauses::DayRange(first, last, QString::fromUtf8(date)));
+        };
+        // Received minus paid in the month itself, every income and expense entry included.
+        const QString net = QStringLiteral("select COALESCE(sum(Amount), 0) from (%1) t")
+                                .arg(QStringList{money("PdtDecRecord", "DecDate", "ActuallyIncome"),
+                                                 money("SupplierPdtReturn", "ReturnDate", "ActuallyIncome"),
+                                                 money("OtherIncome", "IncomeDate", "IncomeAmount"),
+                                                 money("PdtIncRecord", "IncDate", "-ActuallyPay"),
+                                                 money("ClientPdtReturn", "ReturnDate", "-ActuallyPay")}
+                                         .join(QStringLiteral(" union all ")));
+        // The month rows are kept up to date by the ledger; the current month
+        // (and any later one) is the stock as it stands.
+        const bool live = first >= QDate(today.year(), today.month(), 1);
+        const QString stock = live ? kLiveStock : kLatestMonthValue.arg(year).arg(month);
+        return kBalanceRow.arg(label, net, FinanceDao::MonthEndBalancesSql(year, month), stock);
+    };
+    // '期初' sorts before '期末' in the binary order both engines use.
+    return row(QStringLiteral("期初"), openYear, openMonth) + QStringLiteral(" union all ")
+        + row(QStringLiteral("期末"), closeYear, closeMonth) + QStringLiteral(" order by fLabel");
+}
