@@ -5,12 +5,13 @@
 #include "DBMgr.h"
 #include "ErrorGuard.h"
 #include "LoginInfo.h"
-#include "OpenAmountQryFrm.h"
+#include "PeriodQueryWindow.h"
 #include "ProductTree.h"
 #include "Startup.h"
 #include "SupplierDao.h"
 #include "TAboutFrm.h"
 #include "TAdminEditFrm.h"
+#include "TAssetsLiabilitiesTblFrm.h"
 #include "TAuthEditFrm.h"
 #include "TClientEditFrm.h"
 #include "TClientMailFrm.h"
@@ -34,8 +35,10 @@
 #include "TPdtLossFrm.h"
 #include "TPdtSellFrm.h"
 #include "TPdtSellReturnFrm.h"
+#include "TProfitTblFrm.h"
 #include "TSalarySettingFrm.h"
 #include "TStyleEditFrm.h"
+#include "TSumIncomeExpenseQryFrm.h"
 #include "TSupplierEditFrm.h"
 #include "TWorkStateEditFrm.h"
 #include "TWorkTimeLoginFrm.h"
@@ -124,6 +127,9 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
     main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
     main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });
+    main->RegisterWindow(4, 8, [](QWidget *parent) { return new TIncomeQryFrm(parent); });
+    main->RegisterWindow(4, 9, [](QWidget *parent) { return new TExpensesQryFrm(parent); });
+    main->RegisterWindow(4, 10, [](QWidget *parent) { return new TSumIncomeExpenseQryFrm(parent); });
 
     main->RegisterWindow(5, 0, [](QWidget *parent) { return new TClientEditFrm(parent); });
     main->RegisterWindow(6, 0, [](QWidget *parent) { return new TSupplierEditFrm(parent); });
@@ -140,6 +146,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(7, 2, [](QWidget *parent) { return new TWorkTimeQryFrm(parent); });
     main->RegisterWindow(7, 3, [](QWidget *parent) { return new TWorkStateEditFrm(parent); });
     main->RegisterWindow(7, 4, [](QWidget *parent) { return new TEmployeeSellQryFrm(parent); });
+    main->RegisterWindow(8, 5, [](QWidget *parent) { return new TProfitTblFrm(parent); });
+    main->RegisterWindow(8, 6, [](QWidget *parent) { return new TAssetsLiabilitiesTblFrm(parent); });
     main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });
     main->RegisterWindow(9, 1, [](QWidget *parent) { return new TEmployeeAuthQryFrm(parent); });
     main->RegisterWindow(9, 2, [](QWidget *parent) { return new TAuthEditFrm(parent); });

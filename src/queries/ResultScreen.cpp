@@ -18,7 +18,7 @@ void Show(ResultGrid *grid, const QString &sql, const Columns &columns)
     grid->HideColumn(QStringLiteral("IsSum"));
     for (const QString &name : columns.hidden)
         grid->HideColumn(name);
-    grid->SetColumnFormat(columns.figures, ResultGridModel::Format::Figure);
+    grid->SetColumnFormat(columns.figures, columns.figureFormat);
 }
 
 void AddStandardPictures(PictureToolbar *toolbar, QDialog *window, ResultGrid *grid,

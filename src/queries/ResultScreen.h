@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultGrid.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,20 +9,21 @@
 
 class PictureToolbar;
 class QDialog;
-class ResultGrid;
 
 // The way every result screen shows a statement in its grid.
 namespace ResultScreen {
 
 // A screen's column table: titles and pixel widths of the first columns,
 // the columns hidden besides IsSum (record ids, by name), and the amount
-// columns shown with the ".##" pattern (by position).
+// columns (by position) with their pattern: ".##" on query screens, "0.00"
+// on statements.
 struct Columns
 {
     QStringList titles;
     QList<int> widths;
     QStringList hidden;
     QList<int> figures;
+    ResultGridModel::Format figureFormat = ResultGridModel::Format::Figure;
 };
 
 // Closes the grid's result, opens `sql` on the shared connection and applies

@@ -5,6 +5,7 @@
 #include "ResultGrid.h"
 #include "TestDatabase.h"
 #include "Unprivileged.h"
+#include "WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,53 +26,6 @@ using Format = ResultGridModel::Format;
 
 const QString kDone = QStringLiteral("info:导出Excel文件成功!");
 const QString kNoData = QStringLiteral("info:没有数据可以导出!");
-
-// Reads a workbook back with openpyxl, independently of the writer.
-const char *const kReader = R"PY(
-import json, sys, zipfile, openpyxl
-path = sys.argv[1]
-wb = openpyxl.load_workbook(path)
-ws = wb.worksheets[0]
-cells = {}
-for row in ws.iter_rows():
-    for c in row:
-        colour = c.fill.fgColor.rgb if c.fill.fill_type else None
-        cells[c.coordinate] = {"value": c.value, "type": c.data_type, "font": c.font.name,
-                               "size": c.font.sz, "fill": c.fill.fill_type,
-                               "fillColour": colour if isinstance(colour, str) else None,
-                               "numberFormat": c.number_format}
-widths = {k: v.width for k, v in ws.column_dimensions.items()}
-heights = {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None}
-with zipfile.ZipFile(path) as z:
-    xml = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
-print(json.dumps({"sheets": len(wb.worksheets), "maxRow": ws.max_row, "maxColumn": ws.max_column,
-                  "cells": cells, "widths": widths, "heights": heights,
-                  "formulas": "<f>" in xml or "<f " in xml}))
-)PY";
-
-QJsonObject readWorkbook(const QString &path)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
-                      << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-QJsonObject cell(const QJsonObject &book, const QString &name)
-{
-    return book["cells"].toObject()[name].toObject();
-}
-
-// The width Excel shows for a column (the file stores it with 5 pixels of
-// padding, in 1/256 of a character).
-int characterWidth(const QJsonObject &book, const QString &column)
-{
-    return int(std::floor(book["widths"].toObject()[column].toDouble()));
-}
 
 class ExportTest : public ::testing::TestWithParam<Engine>
 {
@@ -145,7 +99,7 @@ TEST_P(ExportTest, WritesHeaderRowsWidthsHeightsAndFont)
     ASSERT_TRUE(DBGrid2Excel(m_grid, file));
     EXPECT_EQ(m_seam->messages, QStringList{kDone});
 
-    const QJsonObject book = readWorkbook(file);
+    const QJsonObject book = ReadWorkbook(file);
     ASSERT_FALSE(book.isEmpty());
     EXPECT_EQ(book["sheets"].toInt(), 1);
     EXPECT_EQ(book["maxRow"].toInt(), 6);    // header + 4 records + sum row
@@ -155,12 +109,12 @@ TEST_P(ExportTest, WritesHeaderRowsWidthsHeightsAndFont)
     const QStringList letters = {"A", "B", "C", "D", "E"};
     const int widths[] = {10, 20, 7, 8, 14}; // pixels / 7
     for (int i = 0; i < 5; ++i) {
-        const QJsonObject head = cell(book, letters[i] + "1");
+        const QJsonObject head = WorkbookCell(book, letters[i] + "1");
         EXPECT_EQ(head["value"].toString(), titles[i]);
         EXPECT_EQ(head["type"].toString(), "s");
         EXPECT_EQ(head["fill"].toString(), "solid");
         EXPECT_EQ(head["fillColour"].toString(), "FFC0C0C0");
-        EXPECT_EQ(characterWidth(book, letters[i]), widths[i]) << letters[i].toStdString();
+        EXPECT_EQ(WorkbookColumnWidth(book, letters[i]), widths[i]) << letters[i].toStdString();
     }
 
     const QJsonObject heights = book["heights"].toObject();
@@ -170,15 +124,15 @@ TEST_P(ExportTest, WritesHeaderRowsWidthsHeightsAndFont)
     EXPECT_FALSE(heights.contains("7"));
 
     for (const char *name : {"A1", "B3", "C4", "E2", "A6", "D6"}) {
-        EXPECT_EQ(cell(book, name)["font"].toString(), "宋体") << name;
-        EXPECT_EQ(cell(book, name)["size"].toDouble(), 11) << name;
+        EXPECT_EQ(WorkbookCell(book, name)["font"].toString(), "宋体") << name;
+        EXPECT_EQ(WorkbookCell(book, name)["size"].toDouble(), 11) << name;
     }
     // Records have no fill; every cell of the sum row (row 6), empty ones
     // included, has the grid's sum-row colour.
     for (const char *name : {"A2", "B3", "C4", "D5", "E5"})
-        EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
+        EXPECT_TRUE(WorkbookCell(book, name)["fill"].isNull()) << name;
     for (const QString &letter : letters) {
-        const QJsonObject sum = cell(book, letter + "6");
+        const QJsonObject sum = WorkbookCell(book, letter + "6");
         EXPECT_EQ(sum["fill"].toString(), "solid") << letter.toStdString();
         EXPECT_EQ(sum["fillColour"].toString(), "FFA6CAF0") << letter.toStdString();
     }
@@ -189,7 +143,7 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
     openStockList();
     const QString file = path("stock.xlsx");
     ASSERT_TRUE(DBGrid2Excel(m_grid, file));
-    const QJsonObject book = readWorkbook(file);
+    const QJsonObject book = ReadWorkbook(file);
     ASSERT_FALSE(book.isEmpty());
 
     const struct
@@ -205,7 +159,7 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
         {"A6", "合计", "s"},  {"C6", 5.75, "n"},   {"D6", 9.6, "n"},
     };
     for (const auto &e : expected) {
-        const QJsonObject c = cell(book, e.cell);
+        const QJsonObject c = WorkbookCell(book, e.cell);
         EXPECT_EQ(c["type"].toString(), e.type) << e.cell;
         if (e.value.isString())
             EXPECT_EQ(c["value"].toString(), e.value.toString()) << e.cell;
@@ -216,8 +170,8 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
     EXPECT_EQ(m_grid->Model()->DisplayText(0, 3), ".23");
     EXPECT_FALSE(book["formulas"].toBool());
     // Empty texts leave the cell empty.
-    EXPECT_TRUE(cell(book, "E3")["value"].isNull());
-    EXPECT_TRUE(cell(book, "B6")["value"].isNull());
+    EXPECT_TRUE(WorkbookCell(book, "E3")["value"].isNull());
+    EXPECT_TRUE(WorkbookCell(book, "B6")["value"].isNull());
 }
 
 TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
@@ -239,7 +193,7 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
     m_grid->HideColumns({5});
     const QString file = path("figures.xlsx");
     ASSERT_TRUE(DBGrid2Excel(m_grid, file));
-    const QJsonObject book = readWorkbook(file);
+    const QJsonObject book = ReadWorkbook(file);
     ASSERT_FALSE(book.isEmpty());
     ASSERT_EQ(book["maxRow"].toInt(), 6);
 
@@ -259,7 +213,7 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
         {"B6", 12.35, cents}, {"C6", 6.88, statement},
     };
     for (const auto &e : expected) {
-        const QJsonObject c = cell(book, e.cell);
+        const QJsonObject c = WorkbookCell(book, e.cell);
         EXPECT_EQ(c["type"].toString(), "n") << e.cell;
         EXPECT_EQ(c["value"].toDouble(), e.value) << e.cell;
         EXPECT_EQ(c["numberFormat"].toString(), e.format) << e.cell;
@@ -267,19 +221,19 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
     // Each exported figure, formatted as its column is, is the text the grid shows.
     for (int r = 0; r < 5; ++r) {
         const QString at = QString::number(r + 2);
-        EXPECT_EQ(FormatFigure(cell(book, "B" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 1)) << r;
-        EXPECT_EQ(FormatStatement(cell(book, "C" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 2))
+        EXPECT_EQ(FormatFigure(WorkbookCell(book, "B" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 1)) << r;
+        EXPECT_EQ(FormatStatement(WorkbookCell(book, "C" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 2))
             << r;
     }
     EXPECT_EQ(m_grid->Model()->DisplayText(0, 1), "4.89");
 
     // The sum row has the grid's fill across all its cells, records none.
     for (const char *name : {"A6", "B6", "C6", "D6"}) {
-        EXPECT_EQ(cell(book, name)["fill"].toString(), "solid") << name;
-        EXPECT_EQ(cell(book, name)["fillColour"].toString(), "FFA6CAF0") << name;
+        EXPECT_EQ(WorkbookCell(book, name)["fill"].toString(), "solid") << name;
+        EXPECT_EQ(WorkbookCell(book, name)["fillColour"].toString(), "FFA6CAF0") << name;
     }
     for (const char *name : {"A2", "B2", "C5", "D5"})
-        EXPECT_TRUE(cell(book, name)["fill"].isNull()) << name;
+        EXPECT_TRUE(WorkbookCell(book, name)["fill"].isNull()) << name;
 }
 
 TEST_P(ExportTest, AOneRecordResultFillsOneRow)
@@ -288,10 +242,10 @@ TEST_P(ExportTest, AOneRecordResultFillsOneRow)
     m_grid->Open("select PdtCode, PdtCount from PdtCount");
     const QString file = path("one.xlsx");
     ASSERT_TRUE(DBGrid2Excel(m_grid, file));
-    const QJsonObject book = readWorkbook(file);
+    const QJsonObject book = ReadWorkbook(file);
     EXPECT_EQ(book["maxRow"].toInt(), 2);
-    EXPECT_EQ(cell(book, "A2")["value"].toString(), "P01");
-    EXPECT_EQ(cell(book, "B2")["value"].toDouble(), 4);
+    EXPECT_EQ(WorkbookCell(book, "A2")["value"].toString(), "P01");
+    EXPECT_EQ(WorkbookCell(book, "B2")["value"].toDouble(), 4);
     EXPECT_FALSE(book["cells"].toObject().contains("A3"));
     EXPECT_FALSE(book["heights"].toObject().contains("3"));
 }
@@ -380,7 +334,7 @@ TEST_P(ExportTest, ReplacesAnExistingFileWithTheWholeWorkbook)
         old.write("not a workbook");
     }
     ASSERT_TRUE(DBGrid2Excel(m_grid, file));
-    EXPECT_EQ(readWorkbook(file)["maxRow"].toInt(), 6);
+    EXPECT_EQ(ReadWorkbook(file)["maxRow"].toInt(), 6);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"again.xlsx"});
 }
@@ -407,7 +361,7 @@ TEST_P(ExportTest, TheExportPictureAsksForANameAndAddsTheExtension)
         QStringList expected{QStringLiteral("save:导出到Excel")};
         if (written) {
             expected << kDone;
-            EXPECT_EQ(readWorkbook(c.written)["maxRow"].toInt(), 6);
+            EXPECT_EQ(ReadWorkbook(c.written)["maxRow"].toInt(), 6);
         }
         EXPECT_EQ(m_seam->messages, expected);
     }
@@ -438,11 +392,11 @@ TEST_P(ExportTest, ALongResultShowsProgressAndWritesEveryRow)
     EXPECT_EQ(m_window->findChild<QProgressDialog *>(), nullptr);
     EXPECT_EQ(m_seam->messages, QStringList{kDone});
 
-    const QJsonObject book = readWorkbook(file);
+    const QJsonObject book = ReadWorkbook(file);
     EXPECT_EQ(book["maxRow"].toInt(), 1201);
-    EXPECT_EQ(cell(book, "A2")["value"].toDouble(), 1);
-    EXPECT_EQ(cell(book, "A1201")["value"].toDouble(), 1200);
-    EXPECT_EQ(cell(book, "B1201")["value"].toString(), "row 1200");
+    EXPECT_EQ(WorkbookCell(book, "A2")["value"].toDouble(), 1);
+    EXPECT_EQ(WorkbookCell(book, "A1201")["value"].toDouble(), 1200);
+    EXPECT_EQ(WorkbookCell(book, "B1201")["value"].toString(), "row 1200");
 }
 
 TEST_P(ExportTest, CancellingTheProgressWritesNothing)

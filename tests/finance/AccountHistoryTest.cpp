@@ -2,7 +2,7 @@
 #include "FinanceDao.h"
 #include "ResultGrid.h"
 #include "Screenshots.h"
-#include "OpenAmountQryFrm.h"
+#include "PeriodQueryWindow.h"
 #include "TFinanceHistoryFrm.h"
 #include "TQryFrm3.h"
 

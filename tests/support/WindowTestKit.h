@@ -5,9 +5,11 @@
 #include "MessageSeam.h"
 #include "ResultGrid.h"
 #include "TestDatabase.h"
+#include "WorkbookReader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
@@ -146,3 +148,34 @@ inline QStringList gridTitles(ResultGrid *grid)
     INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                                 \
                              ::testing::Values(SqlDialect::Engine::SQLite, SqlDialect::Engine::PostgreSQL), \
                              [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); })
+
+// Exports the grid through the window's 导出 picture (the file name answered
+// through the seam) and checks that the workbook holds what the grid shows:
+// the shown columns' titles in row 1, then every row, texts as shown and
+// figures as the numbers shown.
+inline void expectExportShowsGrid(QWidget *window, ResultGrid *grid, RecordingMessageSeam *seam,
+                                  const QString &file)
+{
+    seam->fileAnswers << file;
+    seam->messages.clear();
+    window->findChild<QAbstractButton *>(QStringLiteral("tbExport"))->click();
+    EXPECT_EQ(seam->messages, QStringList({"save:导出到Excel", "info:导出Excel文件成功!"}));
+    seam->messages.clear();
+    const QJsonObject book = ReadWorkbook(file);
+    const QList<GridColumn> columns = grid->VisibleColumns();
+    ASSERT_EQ(book["maxColumn"].toInt(), columns.size());
+    ASSERT_EQ(book["maxRow"].toInt(), grid->RowCount() + 1);
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString letter(QChar(u'A' + c));
+        EXPECT_EQ(WorkbookCell(book, letter + "1")["value"].toString(), columns[c].title);
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            const QString name = letter + QString::number(r + 2);
+            const QJsonValue value = WorkbookCell(book, name)["value"];
+            const QString shown = grid->Model()->DisplayText(r, columns[c].column);
+            if (value.isDouble())
+                EXPECT_NEAR(value.toDouble(), shown.toDouble(), 0.001) << name.toStdString();
+            else
+                EXPECT_EQ(value.toString(), shown) << name.toStdString();
+        }
+    }
+}
