@@ -26,8 +26,9 @@ public:
     // returns from clients and purchases (payables) in a period. Per record:
     // date, kind, party, amount, handler, remark; grouped per day, month or
     // year: the key columns, kind, party, amount. Then three sort keys (date,
-    // kind, record id) and IsSum; chronological, on one day by kind and then
-    // in booking order or by party, the sum row last.
+    // kind, record id) and IsSum; chronological: per record on one day by
+    // kind and then in booking order, grouped in one day, month or year by
+    // kind, type and party; the sum row last.
     QString GetReceivableSql(const QDate &begin, const QDate &end, StatMode mode) const;
     QString GetPayableSql(const QDate &begin, const QDate &end, StatMode mode) const;
 
