@@ -5,6 +5,7 @@
 #include "PdtStockDao.h"
 #include "PeriodLists.h"
 #include "RecordingSeamScope.h"
+#include "Screenshots.h"
 #include "SupplierDao.h"
 #include "TExpensesEditFrm.h"
 #include "TOtherIncomeEditFrm.h"
@@ -177,6 +178,7 @@ TEST_P(MoneyEntryWindowsTest, MoneyReceivedFromAClientSettlesHisBalance)
     EXPECT_FALSE(shown(&w, "cmbSupplier"));
     EXPECT_FALSE(shown(&w, "lblNoParty"));
     EXPECT_EQ(child<QComboBox>(&w, "cmbClient")->currentText(), "张三");
+    SaveScreenshot(&w, "other-income-entry");
     choose(&w, "cmbType", 43);
     EXPECT_EQ(headerOf(&w, "pnlParty"), "供应商名称");
     EXPECT_TRUE(shown(&w, "cmbSupplier"));
@@ -251,6 +253,7 @@ TEST_P(MoneyEntryWindowsTest, AnExpenseIsStoredNegatedAndPayToASupplierSettlesTh
     EXPECT_EQ(m_seam->messages.last(), kAgain);
     choose(expense, "cmbType", 40);
     EXPECT_EQ(headerOf(expense, "pnlParty"), "供应商名称");
+    SaveScreenshot(&w, "expense-entry");
     type(expense, "edtAmount", "30.5");
     child(&w, "tbSave")->click();
     EXPECT_EQ(entries().last(), QString("40|-30.5|-1|%1|-1|").arg(supplier));
@@ -369,6 +372,7 @@ TEST_P(MoneyEntryWindowsTest, APayIsWorkedOutFromSalesAndAttendanceAndBookedNega
     type(pay, "edtTax", "200");
     type(pay, "edtLateness", "30");
     EXPECT_EQ(text(pay, "edtTotal"), "2640");
+    SaveScreenshot(&w, "pay-entry");
 
     child<QDateEdit>(pay, "dtPayDate")->setDate(QDate(2024, 4, 5));
     setText(pay, "edtPayRemark", "三月工资");
