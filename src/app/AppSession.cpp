@@ -19,6 +19,7 @@
 #include "TEmployeeAuthQryFrm.h"
 #include "TEmployeeEditFrm.h"
 #include "TEmployeeSellQryFrm.h"
+#include "TExpensesEditFrm.h"
 #include "TFinanceHistoryFrm.h"
 #include "TFindDatabaseFrm.h"
 #include "TFirstPasswordFrm.h"
@@ -26,6 +27,7 @@
 #include "TLoginFrm.h"
 #include "TMailSettingFrm.h"
 #include "TMainFrm.h"
+#include "TOtherIncomeEditFrm.h"
 #include "TPdtBuyFrm.h"
 #include "TPdtBuyReturnFrm.h"
 #include "TPdtCountFrm.h"
@@ -125,6 +127,8 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(3, 3, [](QWidget *parent) { return new TPdtImportFrm(parent); });
     main->RegisterWindow(3, 5, [](QWidget *parent) { return new TPdtExportFrm(parent); });
 
+    main->RegisterWindow(4, 0, [](QWidget *parent) { return new TExpensesEditFrm(parent); });
+    main->RegisterWindow(4, 1, [](QWidget *parent) { return new TOtherIncomeEditFrm(parent); });
     main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
     main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });
     main->RegisterWindow(4, 8, [](QWidget *parent) { return new TIncomeQryFrm(parent); });

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 constexpr int kHeader = PanelPieces::HeaderHeight;
@@ -55,6 +57,59 @@ EntryScreenFrm::EntryScreenFrm(const QString &caption, const QString &success, Q
     m_hints->setFrameShape(QFrame::StyledPanel);
     m_bottom = new QFrame(this);
     m_bottom->setObjectName(QStringLiteral("pnlBottom"));
+    m_pages.push_back(Page{m_bottom});
+}
+
+QWidget *EntryScreenFrm::AddPage(const QString &title, const QString &objectName)
+{
+    if (!m_tabs) {
+        // The screen's first page takes the place of the single entry.
+        m_pages.clear();
+        m_tabs = new QTabWidget(m_bottom);
+        m_tabs->setObjectName(QStringLiteral("tabPages"));
+        m_tabs->move(0, 0);
+    }
+    auto *area = new QWidget;
+    area->setObjectName(objectName);
+    m_tabs->addTab(area, title);
+    m_pages.push_back(Page{area});
+    return area;
+}
+
+int EntryScreenFrm::CurrentPage() const
+{
+    return m_tabs ? m_tabs->currentIndex() : 0;
+}
+
+size_t EntryScreenFrm::pageIndexOnTop() const
+{
+    const int current = CurrentPage();
+    return current >= 0 && current < int(m_pages.size()) ? size_t(current) : 0;
+}
+
+EntryScreenFrm::Page &EntryScreenFrm::pageOf(const QWidget *widget)
+{
+    for (Page &page : m_pages) {
+        if (page.area->isAncestorOf(widget))
+            return page;
+    }
+    return onTop();
+}
+
+void EntryScreenFrm::clearSavedOf(const QWidget *widget)
+{
+    if (!m_resetting)
+        pageOf(widget).saved = false;
+}
+
+bool EntryScreenFrm::IsSaved() const
+{
+    return onTop().saved;
+}
+
+void EntryScreenFrm::ClearSaved()
+{
+    onTop().saved = false;
 }
 
 void EntryScreenFrm::SetHints(const QStringList &hints)
@@ -78,9 +133,10 @@ void EntryScreenFrm::SetHints(const QStringList &hints)
 
 QFrame *EntryScreenFrm::AddSection(const QString &title, int rows, const QString &objectName)
 {
-    QFrame *section = PanelPieces::HeaderedFrame(m_bottom, title,
-                                                 QRect(0, m_nextTop, EntryWidth, FieldTop(rows) + 4), objectName);
-    m_nextTop += section->height() + 4;
+    Page &page = building();
+    QFrame *section = PanelPieces::HeaderedFrame(page.area, title,
+                                                 QRect(0, page.nextTop, EntryWidth, FieldTop(rows) + 4), objectName);
+    page.nextTop += section->height() + 4;
     return section;
 }
 
@@ -114,39 +170,106 @@ QLineEdit *EntryScreenFrm::AddField(QFrame *section, const FieldGrid &grid, cons
     return edit;
 }
 
+QComboBox *EntryScreenFrm::AddChoice(QFrame *section, const FieldGrid &grid, const QString &caption,
+                                     const QString &name, int column, int row, int span, QLabel **label)
+{
+    const int top = FieldTop(row);
+    QLabel *fieldLabel = PanelPieces::FieldLabel(section, caption,
+                                               QRect(grid.left[column], top, grid.labelWidth, FieldHeight));
+    auto *list = new QComboBox(section);
+    list->setObjectName(name);
+    list->setAccessibleName(caption);
+    const int left = grid.left[column] + grid.labelWidth + 2;
+    const int last = column + span - 1;
+    list->setGeometry(left, top, grid.left[last] + grid.labelWidth + 2 + grid.fieldWidth[last] - left, FieldHeight);
+    if (label)
+        *label = fieldLabel;
+    return list;
+}
+
+QDateEdit *EntryScreenFrm::placeDate(QFrame *section, const QString &caption, const QString &name,
+                                     const QRect &label, int fieldLeft)
+{
+    PanelPieces::FieldLabel(section, caption, label);
+    auto *date = new QDateEdit(section);
+    date->setObjectName(name);
+    date->setAccessibleName(caption);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setGeometry(fieldLeft, label.top(), 120, FieldHeight);
+    date->setDate(QDate::currentDate());
+    building().date = date;
+    ClearSavedOnChange(date);
+    return date;
+}
+
+QComboBox *EntryScreenFrm::placeOperator(QFrame *section, const QString &caption, const QString &name,
+                                         const QRect &label, int fieldLeft, int fieldWidth)
+{
+    PanelPieces::FieldLabel(section, caption, label);
+    auto *list = new QComboBox(section);
+    list->setObjectName(name);
+    list->setAccessibleName(caption);
+    list->setGeometry(fieldLeft, label.top(), fieldWidth, FieldHeight);
+    GuardAction(this, [list] { CodeLists::FillOperatorList(list); });
+    building().operatorList = list;
+    ClearSavedOnChange(list);
+    return list;
+}
+
+QDateEdit *EntryScreenFrm::AddDateField(QFrame *section, const FieldGrid &grid, const QString &caption,
+                                        const QString &name, int column, int row)
+{
+    return placeDate(section, caption, name, QRect(grid.left[column], FieldTop(row), grid.labelWidth, FieldHeight),
+                     grid.left[column] + grid.labelWidth + 2);
+}
+
+QComboBox *EntryScreenFrm::AddOperatorField(QFrame *section, const FieldGrid &grid, const QString &caption,
+                                            const QString &name, int column, int row)
+{
+    return placeOperator(section, caption, name,
+                         QRect(grid.left[column], FieldTop(row), grid.labelWidth, FieldHeight),
+                         grid.left[column] + grid.labelWidth + 2, grid.fieldWidth[column]);
+}
+
 void EntryScreenFrm::AddOperatorSection(const FieldGrid &grid, const QString &dateCaption,
                                         const QString &operatorCaption)
 {
     QFrame *staff = AddSection(QStringLiteral("操作员"), 1, QStringLiteral("pnlOperator"));
     const int top = FieldTop(0);
-    PanelPieces::FieldLabel(staff, dateCaption, QRect(grid.left[0], top, grid.labelWidth, FieldHeight));
-    m_date = new QDateEdit(staff);
-    m_date->setObjectName(QStringLiteral("dtDate"));
-    m_date->setAccessibleName(dateCaption);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setGeometry(grid.left[0] + grid.labelWidth + 2, top, 120, FieldHeight);
-    m_date->setDate(QDate::currentDate());
+    placeDate(staff, dateCaption, QStringLiteral("dtDate"), QRect(grid.left[0], top, grid.labelWidth, FieldHeight),
+              grid.left[0] + grid.labelWidth + 2);
     const int operatorLeft = grid.left[1] + kOperatorShift;
-    PanelPieces::FieldLabel(staff, operatorCaption, QRect(operatorLeft, top, grid.labelWidth, FieldHeight));
-    m_operator = new QComboBox(staff);
-    m_operator->setObjectName(QStringLiteral("cmbOperator"));
-    m_operator->setAccessibleName(operatorCaption);
-    m_operator->setGeometry(operatorLeft + grid.labelWidth + 2, top, 150, FieldHeight);
-    GuardAction(this, [this] { CodeLists::FillOperatorList(m_operator); });
-    m_nextTop += 4;
+    placeOperator(staff, operatorCaption, QStringLiteral("cmbOperator"),
+                  QRect(operatorLeft, top, grid.labelWidth, FieldHeight), operatorLeft + grid.labelWidth + 2, 150);
+    building().nextTop += 4;
 }
 
 void EntryScreenFrm::AddConfirm()
 {
-    m_confirm = TMyButton1::Create(m_bottom, QStringLiteral("确定"), QStringLiteral("btnConfirm"),
-                                   QRect((EntryWidth - 100) / 2, m_nextTop, 100, 30));
-    connect(m_confirm, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { Save(); }); });
-    m_bottom->resize(EntryWidth, m_nextTop + 30 + 2);
+    Page &page = building();
+    auto *confirm = TMyButton1::Create(page.area, QStringLiteral("确定"), QStringLiteral("btnConfirm"),
+                                       QRect((EntryWidth - 100) / 2, page.nextTop, 100, 30));
+    connect(confirm, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { Save(); }); });
+    page.area->resize(EntryWidth, page.nextTop + 30 + 2);
+    if (!m_tabs)
+        return;
+    // The tabs hold the tallest page.
+    int tallest = 0;
+    for (const Page &p : m_pages)
+        tallest = qMax(tallest, p.area->height());
+    const int frame = 6;
+    m_tabs->resize(EntryWidth + frame, m_tabs->tabBar()->sizeHint().height() + tallest + frame);
+    m_bottom->resize(m_tabs->size());
 }
 
 void EntryScreenFrm::LayoutWithoutTree()
 {
+    // A screen without hints shows no hints panel.
+    if (m_hints->children().isEmpty()) {
+        m_hints->resize(EntryWidth, 0);
+        m_hints->hide();
+    }
     LayoutToolbarEntry(m_toolbar, m_hints, m_bottom, this);
 }
 
@@ -167,10 +290,17 @@ void EntryScreenFrm::applyPermissions()
 
 void EntryScreenFrm::ClearSavedOnChange(QLineEdit *edit)
 {
-    connect(edit, &QLineEdit::textChanged, this, [this] {
-        if (!m_resetting)
-            m_saved = false;
-    });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { clearSavedOf(edit); });
+}
+
+void EntryScreenFrm::ClearSavedOnChange(QComboBox *list)
+{
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list] { clearSavedOf(list); });
+}
+
+void EntryScreenFrm::ClearSavedOnChange(QDateEdit *date)
+{
+    connect(date, &QDateEdit::dateChanged, this, [this, date] { clearSavedOf(date); });
 }
 
 bool EntryScreenFrm::Refuse(const QString &text)
@@ -195,23 +325,28 @@ bool EntryScreenFrm::Refuses(const QString &refusal)
 
 int EntryScreenFrm::OperatorId() const
 {
-    const std::optional<SysUserInfo> user = CodeLists::SelectedUser(m_operator);
+    const std::optional<SysUserInfo> user = CodeLists::SelectedUser(onTop().operatorList);
     return user ? user->Id : -1;
 }
 
 QDate EntryScreenFrm::Date() const
 {
-    return m_date->date();
+    return onTop().date->date();
 }
 
 void EntryScreenFrm::ResetDate()
 {
-    m_date->setDate(QDate::currentDate());
+    for (const Page &page : m_pages) {
+        if (page.date)
+            page.date->setDate(QDate::currentDate());
+    }
 }
 
 bool EntryScreenFrm::Save()
 {
-    if (m_saved)
+    // The page whose entry this is, whatever the booking's messages do to the tabs.
+    Page &page = onTop();
+    if (page.saved)
         return Refuse(kSaved);
     const Booking book = CheckedBooking();
     if (!book)
@@ -221,7 +356,7 @@ bool EntryScreenFrm::Save()
     } catch (const DbError &) {
         return Refuse(NoWritePermissionText());
     }
-    m_saved = true;
+    page.saved = true;
     GuardAction(this, [this] { Booked(); });
     MessageSeam::Current().Information(this, m_success);
     return true;
@@ -232,7 +367,8 @@ void EntryScreenFrm::showEvent(QShowEvent *event)
     // Restoring a minimised window shows it again; only opening it starts afresh.
     if (!event->spontaneous()) {
         applyPermissions();
-        m_saved = false;
+        for (Page &page : m_pages)
+            page.saved = false;
         GuardAction(this, [this] { Opened(); });
     }
     QDialog::showEvent(event);

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class PictureToolbar;
 class QComboBox;
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 // The base of every entry screen: a picture toolbar (save, close), a hints
 // panel, entry sections built from the top down, the date and operator
@@ -25,13 +27,18 @@ class QPushButton;
 // flag, applies the permission-driven visibility and lets the screen reset
 // its entry. Minimising it minimises the program. All messages go through
 // the message seam; every action runs through the error guard.
+//
+// A screen of several kinds of entry puts each on a page of its own under a
+// tab (AddPage). Each page has its own sections, date, operator, "确定" and
+// saved flag; saving, from the toolbar too, saves the page on top.
 class EntryScreenFrm : public QDialog
 {
     Q_OBJECT
 public:
     // Runs the checks and books the entry; true when it was booked.
     bool Save();
-    bool IsSaved() const { return m_saved; }
+    // The saved flag of the page on top.
+    bool IsSaved() const;
 
     // Where the fields of a section stand: three columns, each a label of
     // labelWidth at left[i] followed 2 pixels on by a field of fieldWidth[i].
@@ -62,7 +69,8 @@ protected:
 
     EntryScreenFrm(const QString &caption, const QString &success, QWidget *parent);
 
-    // The screen's checks in their order; the booking when all pass.
+    // The screen's checks in their order (of the page on top); the booking
+    // when all pass.
     virtual Booking CheckedBooking() = 0;
     // After a successful booking, before the success message.
     virtual void Booked() {}
@@ -72,25 +80,44 @@ protected:
     // Building, from the top down. One hint is shown as "提示：" and may run
     // over two lines; several are numbered "提示1：", "提示2：", ...
     void SetHints(const QStringList &hints);
-    // Appends a headered section of `rows` field rows to the bottom control.
+    // Starts a page under a tab; what is added after it goes on this page,
+    // up to its AddConfirm. Without pages the screen is one page.
+    QWidget *AddPage(const QString &title, const QString &objectName);
+    // The page on top (0 for a screen without pages).
+    int CurrentPage() const;
+    // Appends a headered section of `rows` field rows to the bottom control
+    // (to the page being built).
     QFrame *AddSection(const QString &title, int rows, const QString &objectName);
     // A labelled line edit in `section` at the grid's column and row, across
     // `span` columns; the caption is also its accessible name.
     QLineEdit *AddField(QFrame *section, const FieldGrid &grid, const QString &caption, const QString &name,
                         int column, int row, FieldKind kind, int span = 1, QLabel **label = nullptr);
-    // The section "操作员": the date picker (today) and the list of system
-    // users with the logged-in user chosen.
+    // A labelled drop-down list, placed as AddField places a line edit.
+    QComboBox *AddChoice(QFrame *section, const FieldGrid &grid, const QString &caption, const QString &name,
+                         int column, int row, int span = 1, QLabel **label = nullptr);
+    // The page's date picker (today) and its list of system users (the
+    // logged-in user chosen) as fields of `section`; a change of either
+    // clears the page's saved flag.
+    QDateEdit *AddDateField(QFrame *section, const FieldGrid &grid, const QString &caption, const QString &name,
+                            int column, int row);
+    QComboBox *AddOperatorField(QFrame *section, const FieldGrid &grid, const QString &caption,
+                                const QString &name, int column, int row);
+    // The section "操作员": the date picker and the operator list.
     void AddOperatorSection(const FieldGrid &grid, const QString &dateCaption, const QString &operatorCaption);
-    // "确定", centred below the sections; ends the bottom control.
+    // "确定", centred below the sections; ends the bottom control (the page).
     void AddConfirm();
     // Places toolbar, hints and bottom control for a screen without a tree.
     void LayoutWithoutTree();
 
     // The widgets are shown only while the user's group grants `permission`.
     void ShowWithPermission(int permission, const QList<QWidget *> &widgets);
-    // A change of the field's text clears the saved flag, except while resetting.
+    // A change of the field's text (the list's choice, the date) clears the
+    // saved flag of the page holding it, except while resetting.
     void ClearSavedOnChange(QLineEdit *edit);
-    void ClearSaved() { m_saved = false; }
+    void ClearSavedOnChange(QComboBox *list);
+    void ClearSavedOnChange(QDateEdit *date);
+    // Clears the saved flag of the page on top.
+    void ClearSaved();
 
     // While one lives, text changes are the screen's own reset, not the user's entry.
     class ResetScope
@@ -112,9 +139,11 @@ protected:
     Booking Refused(const QString &text);
     // Shows `refusal` as a warning unless it is empty; true when shown.
     bool Refuses(const QString &refusal);
-    // The chosen operator's id, -1 for none.
+    // The chosen operator's id on the page on top, -1 for none.
     int OperatorId() const;
+    // The date of the page on top.
     QDate Date() const;
+    // Sets the date of every page to today.
     void ResetDate();
 
     PictureToolbar *Toolbar() const { return m_toolbar; }
@@ -125,18 +154,34 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    struct Page
+    {
+        QWidget *area = nullptr;
+        int nextTop = 0;
+        QDateEdit *date = nullptr;
+        QComboBox *operatorList = nullptr;
+        bool saved = false;
+    };
     void applyPermissions();
+    Page &building() { return m_pages.back(); }
+    Page &onTop() { return m_pages[pageIndexOnTop()]; }
+    const Page &onTop() const { return m_pages[pageIndexOnTop()]; }
+    size_t pageIndexOnTop() const;
+    // The page holding `widget`; the page on top when none does.
+    Page &pageOf(const QWidget *widget);
+    void clearSavedOf(const QWidget *widget);
+    QDateEdit *placeDate(QFrame *section, const QString &caption, const QString &name, const QRect &label,
+                         int fieldLeft);
+    QComboBox *placeOperator(QFrame *section, const QString &caption, const QString &name, const QRect &label,
+                             int fieldLeft, int fieldWidth);
 
     const QString m_success;
-    bool m_saved = false;
     bool m_resetting = false;
-    int m_nextTop = 0;
+    std::vector<Page> m_pages;
     QList<QPair<int, QList<QWidget *>>> m_permissionWidgets;
 
     PictureToolbar *m_toolbar = nullptr;
     QFrame *m_hints = nullptr;
     QFrame *m_bottom = nullptr;
-    QDateEdit *m_date = nullptr;
-    QComboBox *m_operator = nullptr;
-    QPushButton *m_confirm = nullptr;
+    QTabWidget *m_tabs = nullptr;
 };

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "EntryScreenFrm.h"
+
+#include <QList>
+#include <memory>
+
+class EmployeeDao;
+class PdtStockDao;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SettlementPartyBox;
+class SysDao;
+struct EmployeeInfo;
+
+// The entry of other (non-operating) expenses ("其他非营业支出数据录入") on
+// two pages: "工资支付", an employee's monthly pay worked out from his base
+// salary, the month's sales and commission and his attendance, and
+// "其他非营业支出", every other expense, money paid to a client or a supplier
+// included. Each "确定" (and the toolbar's 保存) books the page on top as
+// one row of other income with the amount negated, through the stock
+// ledger, which settles the party's account.
+//
+// On the pay page: E reads the employee's base salary and the month's
+// sales, W the month's work days and his attendance, T works out the
+// commission, the absence deduction and the total. A change of employee runs
+// E, W, T; of the year or month W, E, T; of the commission mode (or the
+// per-piece amount or rate) T; a change of an editable part only the total.
+class TExpensesEditFrm : public EntryScreenFrm
+{
+    Q_OBJECT
+public:
+    explicit TExpensesEditFrm(QWidget *parent = nullptr);
+    ~TExpensesEditFrm() override;
+
+    enum Page { PayPage = 0, ExpensePage = 1 };
+
+protected:
+    Booking CheckedBooking() override;
+    void Opened() override;
+
+private:
+    void buildPayPage();
+    void buildExpensePage();
+    Booking checkedPay();
+    Booking checkedExpense();
+
+    void employeeFigures(); // E
+    void workingDays();     // W
+    void totals();          // T
+    void total();           // T, its last part
+    void modeChanged();
+    void setWorkDays();
+    int chosenEmployee() const; // the index in m_employees, -1 for none
+    int chosenMode() const;
+
+    std::unique_ptr<PdtStockDao> m_ledger;
+    std::unique_ptr<EmployeeDao> m_employeeDao;
+    std::unique_ptr<SysDao> m_sysDao;
+
+    // Pay
+    QList<EmployeeInfo> m_employees;
+    double m_base = 0;
+    double m_pieces = 0;
+    double m_sellAmount = 0;
+    int m_workDays = 0;
+    int m_daysWorked = 0;
+    QComboBox *m_years = nullptr;
+    QComboBox *m_months = nullptr;
+    QComboBox *m_employee = nullptr;
+    QLineEdit *m_baseBox = nullptr;
+    QLineEdit *m_piecesBox = nullptr;
+    QLineEdit *m_sellAmountBox = nullptr;
+    QLineEdit *m_workDaysBox = nullptr;
+    QLineEdit *m_workedBox = nullptr;
+    QLineEdit *m_lateBox = nullptr;
+    QLineEdit *m_earlyBox = nullptr;
+    QComboBox *m_mode = nullptr;
+    QLineEdit *m_perPiece = nullptr;
+    QLineEdit *m_rate = nullptr;
+    QLineEdit *m_commission = nullptr;
+    QLineEdit *m_bonus = nullptr;
+    QLineEdit *m_tax = nullptr;
+    QLineEdit *m_lateness = nullptr;
+    QLineEdit *m_absence = nullptr;
+    QLineEdit *m_total = nullptr;
+    QComboBox *m_payOperator = nullptr;
+    QLineEdit *m_payRemark = nullptr;
+
+    // Other expenses
+    std::unique_ptr<SettlementPartyBox> m_party;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_operator = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QLineEdit *m_remark = nullptr;
+};
