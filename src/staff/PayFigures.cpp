@@ -24,7 +24,9 @@ double Commission(int modeId, double amountPerPiece, double ratePercent, double 
 
 double AbsenceDeduction(double base, int workDays, int daysWorked)
 {
-    if (workDays <= 0)
+    // Days worked beyond the month's work days are no absence: nothing is
+    // deducted, and the deduction never turns into a hidden bonus.
+    if (workDays <= 0 || daysWorked >= workDays)
         return 0;
     return RoundCents((workDays - daysWorked) * base / workDays);
 }

@@ -7,7 +7,8 @@
 //   commission  by the shop's commission mode (a 'SalaryAddType' code Id):
 //               25 per piece, 26 by sales amount, 27 (or any other) none
 //   absence     base x (work days - days worked) / work days, 0 while the
-//               month's work days are not set (work days <= 0)
+//               month's work days are not set (work days <= 0) or when
+//               the days worked reach them
 //   total       base + commission + bonus - tax - lateness - absence
 namespace PayFigures {
 

@@ -489,16 +489,18 @@ TEST_P(MoneyEntryWindowsTest, PayRefusalsNameTheirFieldAndWriteNothing)
         EXPECT_EQ(m_seam->messages, QStringList({"warning:" + c.refusal})) << c.field << " " << c.typed;
         EXPECT_TRUE(entries().isEmpty());
     }
-    // More days worked than required make the deduction negative: refused, not booked as a bonus.
+    // More days worked than required deduct nothing, and the pay books.
     SysDao().SaveWorkDays(2024, 3, 17);
     TExpensesEditFrm w;
     w.show();
     choosePeriod(page(&w, "pagePay"), 2024, 3);
-    EXPECT_EQ(text(&w, "edtAbsence"), "-176.47"); // 3000 x (17 - 18) / 17
+    EXPECT_EQ(text(&w, "edtAbsence"), "0.00");
+    const QString total = text(&w, "edtTotal");
     m_seam->messages.clear();
-    w.Save();
-    EXPECT_EQ(m_seam->messages, QStringList({"warning:缺勤扣除不能小于0!"}));
-    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_TRUE(w.Save());
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries()[0].section('|', 1, 1), "-" + total);
+    EXPECT_GE(total.toDouble(), 3000);
 }
 
 TEST_P(MoneyEntryWindowsTest, APayNeedsAnEmployee)

@@ -43,7 +43,7 @@ TEST(PayFiguresTest, AbsenceIsTheBaseOfTheDaysMissedAndNothingWithoutWorkDays)
         {3000, 22, 22, 0, "0.00"},
         {1000, 3, 2, 333.33, "333.33"},
         {1000, 3, 1, 666.67, "666.67"},
-        {3000, 20, 21, -150, "-150.00"}, // more days than required: the formula as it stands
+        {3000, 20, 21, 0, "0.00"}, // more days than required: no absence, no bonus either
     };
     for (const Case &c : cases) {
         const double absence = PayFigures::AbsenceDeduction(c.base, c.workDays, c.worked);
