@@ -1,6 +1,6 @@
 #include "SettlementPartyBox.h"
 
-#include "MoneyEntryPieces.h"
+#include "MoneyEntryFrm.h"
 #include "PanelPieces.h"
 #include "PartyListDao.h"
 
@@ -22,7 +22,7 @@ SettlementPartyBox::SettlementPartyBox(QFrame *section, const QString &title, co
                                        const QString &noneText, int top)
     : m_title(title)
 {
-    const EntryScreenFrm::FieldGrid &grid = MoneyEntryPieces::Grid;
+    const EntryScreenFrm::FieldGrid &grid = MoneyEntryFrm::Grid;
     PanelPieces::FieldLabel(section, caption, QRect(grid.left[0], top, grid.labelWidth, 24));
     const QRect listArea(grid.left[0] + grid.labelWidth + 2, top, 220, 24);
     m_header = section->findChild<QLabel *>(section->objectName() + QStringLiteral("Header"));

@@ -6,7 +6,6 @@
 #include "ErrorGuard.h"
 #include "MessageSeam.h"
 #include "MoneyEntry.h"
-#include "MoneyEntryPieces.h"
 #include "PanelPieces.h"
 #include "PayFigures.h"
 #include "PdtStockDao.h"
@@ -28,7 +27,6 @@ constexpr EntryScreenFrm::FieldGrid kPayGrid{130, {4, 284, 284}, {140, 140, 140}
 constexpr int kSettingsPermission = 27;
 const QColor kSkyBlue(166, 202, 240);
 
-const QString kAmountCaption = QStringLiteral("支出费用：");
 const QString kTotalCaption = QStringLiteral("工资总支出:");
 const QString kPayEmpty = QStringLiteral("工资支付金额为空！");
 
@@ -42,8 +40,7 @@ void paintGreyedSkyBlue(QLineEdit *box)
 } // namespace
 
 TExpensesEditFrm::TExpensesEditFrm(QWidget *parent)
-    : EntryScreenFrm(QStringLiteral("其他非营业支出数据录入"), QStringLiteral("保存成功!"), parent),
-      m_ledger(std::make_unique<PdtStockDao>()), m_employeeDao(std::make_unique<EmployeeDao>()),
+    : MoneyEntryFrm(QStringLiteral("其他非营业支出数据录入"), parent), m_employeeDao(std::make_unique<EmployeeDao>()),
       m_sysDao(std::make_unique<SysDao>())
 {
     setObjectName(QStringLiteral("TExpensesEditFrm"));
@@ -174,45 +171,26 @@ void TExpensesEditFrm::buildPayPage()
 
 void TExpensesEditFrm::buildExpensePage()
 {
-    const FieldGrid &g = MoneyEntryPieces::Grid;
     AddPage(QStringLiteral("其他非营业支出"), QStringLiteral("pageExpense"));
-
-    QFrame *entry = AddSection(QStringLiteral("支出数据"), 3, QStringLiteral("pnlEntry"));
-    AddDateField(entry, g, QStringLiteral("支出时间："), QStringLiteral("dtDate"), 0, 0);
-    m_type = AddChoice(entry, g, QStringLiteral("支出类型："), QStringLiteral("cmbType"), 1, 0);
-    m_operator = AddOperatorField(entry, g, QStringLiteral("经手人："), QStringLiteral("cmbOperator"), 0, 1);
-    m_amount = AddField(entry, g, kAmountCaption, QStringLiteral("edtAmount"), 1, 1, FieldKind::Figure);
-    m_remark = AddField(entry, g, QStringLiteral("备注："), QStringLiteral("edtRemark"), 0, 2, FieldKind::Text, 2);
-
-    QFrame *box = AddSection(QStringLiteral("支出对象"), 1, QStringLiteral("pnlParty"));
-    m_party = std::make_unique<SettlementPartyBox>(box, QStringLiteral("支出对象"), QStringLiteral("支出对象："),
-                                                   QStringLiteral("支付对象 无"), FieldTop(0));
-    AddConfirm();
-
-    GuardAction(this, [this] {
-        // Pay is entered on its own page only.
-        CodeLists::FillCodeList(
-            m_type,
-            m_sysDao->GetCodes(QStringLiteral("PayType"),
-                               QStringLiteral("select * from Codes where code ='PayType' and Id <> %1")
-                                   .arg(MoneyEntry::EmployeePay)),
-            false);
-        m_type->setCurrentIndex(-1);
-    });
-    connect(m_type, &QComboBox::currentIndexChanged, this,
-            [this] { m_party->ShowFor(MoneyEntryPieces::ChosenType(m_type)); });
-    ClearSavedOnChange(m_type);
-    ClearSavedOnChange(m_amount);
-    ClearSavedOnChange(m_remark);
-    ClearSavedOnChange(m_party->Clients());
-    ClearSavedOnChange(m_party->Suppliers());
+    AddMoneyEntry({QStringLiteral("支出数据"), QStringLiteral("支出时间："), QStringLiteral("支出类型："),
+                   QStringLiteral("支出费用："), QStringLiteral("支出对象"), QStringLiteral("支出对象："),
+                   QStringLiteral("支付对象 无"), QStringLiteral("请选择支出类型"),
+                   QStringLiteral("您还未输入支出金额"), -1},
+                  [this](QComboBox *types) {
+                      // Pay is entered on its own page only.
+                      CodeLists::FillCodeList(
+                          types,
+                          m_sysDao->GetCodes(QStringLiteral("PayType"),
+                                             QStringLiteral("select * from Codes where code ='PayType' and Id <> %1")
+                                                 .arg(MoneyEntry::EmployeePay)),
+                          false);
+                  });
 }
 
 void TExpensesEditFrm::Opened()
 {
     const ResetScope resetting(this);
-    m_party->Refill();
-    CodeLists::FillOperatorList(m_operator);
+    RefillMoneyEntry();
     CodeLists::FillOperatorList(m_payOperator);
     {
         const QSignalBlocker quiet(m_employee);
@@ -235,7 +213,7 @@ int TExpensesEditFrm::chosenEmployee() const
 
 int TExpensesEditFrm::chosenMode() const
 {
-    return MoneyEntryPieces::ChosenType(m_mode);
+    return ChosenType(m_mode);
 }
 
 void TExpensesEditFrm::employeeFigures()
@@ -320,7 +298,7 @@ void TExpensesEditFrm::setWorkDays()
 
 EntryScreenFrm::Booking TExpensesEditFrm::CheckedBooking()
 {
-    return CurrentPage() == PayPage ? checkedPay() : checkedExpense();
+    return CurrentPage() == PayPage ? checkedPay() : CheckedMoney();
 }
 
 EntryScreenFrm::Booking TExpensesEditFrm::checkedPay()
@@ -344,26 +322,6 @@ EntryScreenFrm::Booking TExpensesEditFrm::checkedPay()
     const QString remark = m_payRemark->text();
     const double amount = -pay.value;
     return [=, this] {
-        m_ledger->SaveOtherIncome(date, MoneyEntry::EmployeePay, amount, -1, -1, employeeId, operatorId, remark);
-    };
-}
-
-EntryScreenFrm::Booking TExpensesEditFrm::checkedExpense()
-{
-    const int type = MoneyEntryPieces::ChosenType(m_type);
-    if (type < 0)
-        return Refused(QStringLiteral("请选择支出类型"));
-    const MoneyEntry::Amount amount =
-        MoneyEntry::ReadAmount(m_amount->text(), kAmountCaption, QStringLiteral("您还未输入支出金额"));
-    if (Refuses(amount.refusal) || Refuses(m_party->Missing(type)))
-        return {};
-    const QDate date = Date();
-    const int clientId = m_party->ClientId(type);
-    const int supplierId = m_party->SupplierId(type);
-    const int operatorId = OperatorId();
-    const QString remark = m_remark->text();
-    const double value = -amount.value;
-    return [=, this] {
-        m_ledger->SaveOtherIncome(date, type, value, clientId, supplierId, -1, operatorId, remark);
+        Ledger().SaveOtherIncome(date, MoneyEntry::EmployeePay, amount, -1, -1, employeeId, operatorId, remark);
     };
 }

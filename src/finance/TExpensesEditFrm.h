@@ -1,17 +1,15 @@
 #pragma once
 
-#include "EntryScreenFrm.h"
+#include "MoneyEntryFrm.h"
 
 #include <QList>
 #include <memory>
 
 class EmployeeDao;
-class PdtStockDao;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SettlementPartyBox;
 class SysDao;
 struct EmployeeInfo;
 
@@ -28,7 +26,7 @@ struct EmployeeInfo;
 // commission, the absence deduction and the total. A change of employee runs
 // E, W, T; of the year or month W, E, T; of the commission mode (or the
 // per-piece amount or rate) T; a change of an editable part only the total.
-class TExpensesEditFrm : public EntryScreenFrm
+class TExpensesEditFrm : public MoneyEntryFrm
 {
     Q_OBJECT
 public:
@@ -45,7 +43,6 @@ private:
     void buildPayPage();
     void buildExpensePage();
     Booking checkedPay();
-    Booking checkedExpense();
 
     void employeeFigures(); // E
     void workingDays();     // W
@@ -56,7 +53,6 @@ private:
     int chosenEmployee() const; // the index in m_employees, -1 for none
     int chosenMode() const;
 
-    std::unique_ptr<PdtStockDao> m_ledger;
     std::unique_ptr<EmployeeDao> m_employeeDao;
     std::unique_ptr<SysDao> m_sysDao;
 
@@ -88,11 +84,4 @@ private:
     QLineEdit *m_total = nullptr;
     QComboBox *m_payOperator = nullptr;
     QLineEdit *m_payRemark = nullptr;
-
-    // Other expenses
-    std::unique_ptr<SettlementPartyBox> m_party;
-    QComboBox *m_type = nullptr;
-    QComboBox *m_operator = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QLineEdit *m_remark = nullptr;
 };
