@@ -1,6 +1,7 @@
 // The income and expense queries driven through their widgets offscreen on
 // each engine: the titles and widths of every mode, the sum row, a chosen
-// period or mode, the export and the main window's functions.
+// period or mode, the export and the main window's functions (the money
+// entries' too).
 
 #include "AppPaths.h"
 #include "AppSession.h"
@@ -176,7 +177,7 @@ TEST_P(MoneyQueryWindowsTest, TheExportHoldsWhatTheGridShows)
     }
 }
 
-TEST_P(MoneyQueryWindowsTest, TheMainWindowOpensThemWithTheFinanceQueryFlag)
+TEST_P(MoneyQueryWindowsTest, TheMainWindowOpensTheMoneyWindowsWithTheirFlags)
 {
     QTemporaryDir home;
     ASSERT_TRUE(AppPaths::SetHome(home.path()));
@@ -196,6 +197,8 @@ TEST_P(MoneyQueryWindowsTest, TheMainWindowOpensThemWithTheFinanceQueryFlag)
         int function, flag;
         QString opened;
     } cases[] = {
+        {0, 15, "TExpensesEditFrm:其他非营业支出数据录入"}, {0, 16, ""},
+        {1, 15, "TOtherIncomeEditFrm:其他非营业收入数据录入"}, {1, 16, ""},
         {8, 16, "TIncomeQryFrm:收入查询"}, {8, 15, ""},
         {9, 16, "TExpensesQryFrm:支出查询"}, {9, 15, ""},
     };
