@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
-  qt6-charts-dev qt6-image-formats-plugins qt6-translations-l10n qt6-svg-dev libqt6svg6
+  qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins qt6-translations-l10n qt6-svg-dev libqt6svg6
   libxlsxwriter-dev libcurl4-openssl-dev nettle-dev libgtest-dev
   postgresql python3-aiosmtpd python3-openpyxl
   xvfb xauth imagemagick fonts-noto-cjk

@@ -13,6 +13,7 @@
 #include "TAdminEditFrm.h"
 #include "TAssetsLiabilitiesTblFrm.h"
 #include "TAuthEditFrm.h"
+#include "TChartFrm.h"
 #include "TClientEditFrm.h"
 #include "TClientMailFrm.h"
 #include "TDatabaseSettingFrm.h"
@@ -30,6 +31,7 @@
 #include "TOtherIncomeEditFrm.h"
 #include "TPdtBuyFrm.h"
 #include "TPdtBuyReturnFrm.h"
+#include "TPdtCountChartFrm.h"
 #include "TPdtCountFrm.h"
 #include "TPdtCtrlFrm.h"
 #include "TPdtExportFrm.h"
@@ -150,6 +152,11 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(7, 2, [](QWidget *parent) { return new TWorkTimeQryFrm(parent); });
     main->RegisterWindow(7, 3, [](QWidget *parent) { return new TWorkStateEditFrm(parent); });
     main->RegisterWindow(7, 4, [](QWidget *parent) { return new TEmployeeSellQryFrm(parent); });
+    main->RegisterWindow(8, 0, [](QWidget *parent) { return new TPdtSellByPdtCodeFrm(parent); });
+    main->RegisterWindow(8, 1, [](QWidget *parent) { return new TPdtSellByDateFrm(parent); });
+    main->RegisterWindow(8, 2, [](QWidget *parent) { return new TPdtSellByClientTypeFrm(parent); });
+    main->RegisterWindow(8, 3, [](QWidget *parent) { return new TProfitByDateFrm(parent); });
+    main->RegisterWindow(8, 4, [](QWidget *parent) { return new TPdtCountChartFrm(parent); });
     main->RegisterWindow(8, 5, [](QWidget *parent) { return new TProfitTblFrm(parent); });
     main->RegisterWindow(8, 6, [](QWidget *parent) { return new TAssetsLiabilitiesTblFrm(parent); });
     main->RegisterWindow(9, 0, [](QWidget *parent) { return new TAdminEditFrm(parent); });

@@ -98,3 +98,80 @@ QString StatisticsDao::GetBalanceSheetSql(int openYear, int openMonth, int close
     return row(QStringLiteral("期初"), openYear, openMonth) + QStringLiteral(" union all ")
         + row(QStringLiteral("期末"), closeYear, closeMonth) + QStringLiteral(" order by fLabel");
 }
+
+namespace {
+// %1: the month of DecDate; %2: the figure; %3: the rows of the year.
+const QString kMonthChart = QStringLiteral(
+    "select m.Id as Id, b.Amount as %4 from MonthInc m left join "
+    "(select %1 as Mon, sum(%2) as Amount from PdtDecRecord where %3 group by %1) b "
+    "on b.Mon = m.Id order by m.Id");
+// %1: the grouping column of the sales; %2: the rows of the period; %3: the
+// table of names and its join; %4: the name column.
+const QString kSalesPie = QStringLiteral(
+    "select %4, a.SellAmount as SellAmount from (select %1, sum(PdtCount * PdtPrice) as SellAmount "
+    "from PdtDecRecord where %2 group by %1) a join %3 order by SellAmount desc, %5");
+// %1: the grouping column; %2: the name; %3: the value column; %4: the
+// product filter; %5: the join of the names.
+const QString kStockPie = QStringLiteral(
+    "select %2 as Pdt_Name, aa.%3 as %3 from (select a.%1 as %1, sum(a.PdtCount) as PdtCount, "
+    "sum(a.PdtCount * a.PdtPrice) as PdtCost from PdtCount a where %4 group by a.%1) aa %5 "
+    "order by %3 desc, Pdt_Name");
+
+QString yearOrMonth(int year, int month)
+{
+    const QDate first = month > 0 ? QDate(year, month, 1) : QDate(year, 1, 1);
+    const QDate last = month > 0 ? first.addMonths(1).addDays(-1) : QDate(year, 12, 31);
+    return QueryClauses::DayRange(first, last, QStringLiteral("DecDate"));
+}
+} // namespace
+
+QString StatisticsDao::GetMonthSalesAmountSql(int year) const
+{
+    const QString month = Dialect().monthOf(QStringLiteral("DecDate"));
+    return kMonthChart.arg(month, QStringLiteral("PdtCount * PdtPrice"), yearOrMonth(year, 0),
+                           QStringLiteral("SellAmount"));
+}
+
+QString StatisticsDao::GetMonthProfitSql(int year) const
+{
+    const QString month = Dialect().monthOf(QStringLiteral("DecDate"));
+    return kMonthChart.arg(month, QStringLiteral("PdtProfit"), yearOrMonth(year, 0), QStringLiteral("Profit"));
+}
+
+QString StatisticsDao::GetProductSalesSql(int year, int month) const
+{
+    return kSalesPie.arg(QStringLiteral("PdtCode"), yearOrMonth(year, month),
+                         QStringLiteral("ProductDefine b on a.PdtCode = b.PdtCode"),
+                         QStringLiteral("b.Pdt_Name as Pdt_Name"), QStringLiteral("Pdt_Name"));
+}
+
+QString StatisticsDao::GetSourceSalesSql(int year, int month) const
+{
+    return kSalesPie.arg(QStringLiteral("ClientFromType"), yearOrMonth(year, month),
+                         QStringLiteral("Codes b on a.ClientFromType = b.Id"),
+                         QStringLiteral("b.FullName as FullName"), QStringLiteral("FullName"));
+}
+
+QString StatisticsDao::GetStockDistributionSql(bool byCost, const ProductNodeFilter &node) const
+{
+    const QString value = byCost ? QStringLiteral("PdtCost") : QStringLiteral("PdtCount");
+    if (node.isCategory) {
+        return kStockPie.arg(QStringLiteral("PdtCode"), QStringLiteral("b.Pdt_Name"), value,
+                             QueryClauses::ProductFilter(node),
+                             QStringLiteral("join ProductDefine b on aa.PdtCode = b.PdtCode"));
+    }
+    // A product without style groups has one variant and no style name.
+    return kStockPie.arg(QStringLiteral("PdtStyleString"), QStringLiteral("COALESCE(b.PdtStyleStringName, '')"),
+                         value, QueryClauses::ProductFilter(node),
+                         QStringLiteral("left join PdtStyleStringMap b on aa.PdtStyleString = b.PdtStyleString"));
+}
+
+QList<ChartPoint> StatisticsDao::ReadChartPoints(const QString &sql, const QString &labelColumn,
+                                                 const QString &valueColumn)
+{
+    DbRows rows = Select(sql);
+    QList<ChartPoint> points;
+    while (rows.next())
+        points.append({rows.value(labelColumn).toString(), rows.value(valueColumn).toDouble()});
+    return points;
+}
