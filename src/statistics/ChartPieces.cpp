@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLegend>
@@ -138,7 +139,7 @@ void ShowPie(QChart *chart, const QList<ChartPoint> &rows, bool markValues)
 {
     clear(chart);
     auto *series = new QPieSeries;
-    series->setPieSize(0.62);
+    series->setPieSize(0.56);
     const QList<ChartPoint> slices = ChartRules::PieSlices(rows);
     const bool folded = std::count_if(rows.begin(), rows.end(), [](const ChartPoint &p) { return p.value > 0; })
         > slices.size();
@@ -188,6 +189,8 @@ QString SavePicture(QWidget *parent, QChartView *view, const QString &proposed)
         return {};
     if (QFileInfo(file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0)
         file += QStringLiteral(".png");
+    // A chart lays itself out on posted events; the picture shows it laid out.
+    QCoreApplication::sendPostedEvents();
     if (!view->grab().save(file, "PNG")) {
         MessageSeam::Current().Error(parent, QStringLiteral("图片保存失败：") + file);
         return {};
