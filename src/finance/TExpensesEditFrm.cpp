@@ -30,11 +30,13 @@ const QColor kSkyBlue(166, 202, 240);
 const QString kTotalCaption = QStringLiteral("工资总支出:");
 const QString kPayEmpty = QStringLiteral("工资支付金额为空！");
 
-// A box greyed out by the commission mode takes the sky-blue colour.
+// A box greyed out by the commission mode takes the sky-blue colour; the
+// stored rate or amount it holds stays readable on it.
 void paintGreyedSkyBlue(QLineEdit *box)
 {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kSkyBlue);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
     box->setPalette(palette);
 }
 } // namespace

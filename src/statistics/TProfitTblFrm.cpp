@@ -18,6 +18,7 @@ void TProfitTblFrm::Opened()
 {
     PeriodLists::FillYears(m_years);
     GuardAction(this, [this] { Query(); });
+    FitGridRows(this, Grid(), 12);
 }
 
 void TProfitTblFrm::Query()

@@ -18,6 +18,7 @@ void TSumIncomeExpenseQryFrm::Opened()
 {
     PeriodLists::FillYears(m_years);
     GuardAction(this, [this] { Query(); });
+    FitGridRows(this, Grid(), 12);
 }
 
 void TSumIncomeExpenseQryFrm::Query()

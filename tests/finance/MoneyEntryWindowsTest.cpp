@@ -436,6 +436,13 @@ TEST_P(MoneyEntryWindowsTest, ThePayPageRecomputesAsEachChoiceChanges)
     choose(pay, "cmbMode", 27);
     EXPECT_FALSE(child<QLineEdit>(pay, "edtPerPiece")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(pay, "edtRate")->isEnabled());
+    // A greyed box is sky blue and its figure can still be read on it.
+    for (const char *name : {"edtPerPiece", "edtRate"}) {
+        const QPalette greyed = child<QLineEdit>(pay, name)->palette();
+        const QColor base = greyed.color(QPalette::Disabled, QPalette::Base);
+        EXPECT_EQ(base, QColor(166, 202, 240)) << name;
+        EXPECT_GE(base.lightness() - greyed.color(QPalette::Disabled, QPalette::Text).lightness(), 100) << name;
+    }
     EXPECT_EQ(text(pay, "edtCommission"), "0");
     EXPECT_EQ(text(pay, "edtTotal"), "2700");
     choose(pay, "cmbMode", 25);

@@ -75,6 +75,16 @@ protected:
             EXPECT_GE(c.width, grid->horizontalHeader()->sectionSizeHint(c.column)) << c.title.toStdString();
     }
 
+    // Every row can be read without scrolling: the last one ends inside the view.
+    static void expectAllRowsShow(ResultGrid *grid)
+    {
+        QApplication::processEvents();   // the scroll bars follow the sizes once the view lays itself out
+        const int last = grid->RowCount() - 1;
+        ASSERT_GE(last, 0);
+        EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height())
+            << "row height " << grid->rowHeight(last) << ", view " << grid->viewport()->height();
+    }
+
     // The first column of every row.
     static QStringList labels(ResultGrid *grid)
     {
@@ -121,6 +131,7 @@ TEST_P(StatementWindowsTest, TheYearSummaryShowsTwelveMonthsOfTheChosenYear)
     EXPECT_EQ(gridRows(w.Grid())[2], QStringLiteral("3月|500.00|50.00|100.00|4.00"));
     EXPECT_EQ(gridRows(w.Grid())[0], QStringLiteral("1月|0.00|30.00|0.00|0.00"));
     expectStatementCells(w.Grid());
+    expectAllRowsShow(w.Grid());
     EXPECT_TRUE(takeMessages().isEmpty());
     SaveScreenshot(&w, "TSumIncomeExpenseQryFrm");
 }
@@ -155,8 +166,30 @@ TEST_P(StatementWindowsTest, TheProfitTableShowsTwelveMonthsOfTheChosenYear)
     // The settlement of April is no other income.
     EXPECT_EQ(gridRows(w.Grid())[3].section(QLatin1Char('|'), 7, 7), QStringLiteral("0.00"));
     expectStatementCells(w.Grid());
+    expectAllRowsShow(w.Grid());
     EXPECT_TRUE(takeMessages().isEmpty());
     SaveScreenshot(&w, "TProfitTblFrm");
+}
+
+// The twelve months are read at a glance in any font: a taller font makes
+// the window taller rather than hiding December below a scroll bar.
+TEST_P(StatementWindowsTest, TheTwelveMonthsShowWithoutScrollingInATallFont)
+{
+    const QFont usual = QApplication::font();
+    for (const int pixels : {12, 17, 24}) {
+        QFont tall = usual;
+        tall.setPixelSize(pixels);
+        QApplication::setFont(tall);
+        TSumIncomeExpenseQryFrm summary;
+        TProfitTblFrm profit;
+        for (LineQueryWindow *w : std::initializer_list<LineQueryWindow *>{&summary, &profit}) {
+            SCOPED_TRACE(w->windowTitle().toStdString() + " at " + std::to_string(pixels) + " px");
+            w->show();
+            ASSERT_EQ(w->Grid()->RowCount(), 12);
+            expectAllRowsShow(w->Grid());
+        }
+    }
+    QApplication::setFont(usual);
 }
 
 TEST_P(StatementWindowsTest, TheBalanceSheetComparesTheChosenMonthWithTheMonthBefore)
