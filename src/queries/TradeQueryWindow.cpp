@@ -5,7 +5,8 @@
 #include "TQryFrm.h"
 
 namespace {
-constexpr int kGridWidth = 940;
+// Wide enough for every column of the widest table at its least width.
+constexpr int kGridWidth = 1030;
 constexpr int kHeight = 640;
 constexpr int kPermissionProfit = 28;
 constexpr int kPermissionCost = 29;
@@ -67,10 +68,12 @@ TradeQueryWindow::TradeQueryWindow(const TradeQueryKind &kind, QWidget *parent)
       m_kind(kind)
 {
     ResultScreen::AddStandardPictures(Toolbar(), this, Grid(), [this] { Query(); });
-    // The chooser's list is read from the database.
+    // The chooser's list is read from the database. The panel (its rows and 5
+    // pixels) is as wide as the grid, so that the period and its quick ranges
+    // take one line.
     GuardAction(this, [this] {
         QueryPanel()->InitQueryPanel([this] { GuardAction(this, [this] { Query(); }); }, this, {}, true, true, false,
-                                     -1, QColor(), m_kind.chooser == Chooser::Clients,
+                                     kGridWidth - 5, QColor(), m_kind.chooser == Chooser::Clients,
                                      m_kind.chooser == Chooser::Suppliers);
     });
     FinishLayout(kGridWidth, kHeight);
