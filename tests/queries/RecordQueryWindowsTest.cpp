@@ -297,11 +297,10 @@ TEST_P(RecordQueryWindowsTest, TheChooserOffersEveryPartyAfterAllOfThem)
 TEST_P(RecordQueryWindowsTest, ATreeNodeAndStyleValuesChangeTheRowsAtTheNextQuery)
 {
     TPdtSellDetailFrm w;
-    w.show();
     setPeriod(&w);
-    child<QPushButton>(&w, "btnQuery")->click();
+    w.show();
     ResultGrid *grid = w.Grid();
-    // The root, chosen on opening, covers the whole catalogue.
+    // Opening runs the query for the root, which covers the whole catalogue.
     EXPECT_EQ(column(grid, "商品编码"), QStringList({"P0102", "P0102", "P0101", "P0101"}));
     const ProductTreeNode *root = w.TreePanel()->Tree().RootNode();
 
@@ -333,6 +332,8 @@ TEST_P(RecordQueryWindowsTest, ATreeNodeAndStyleValuesChangeTheRowsAtTheNextQuer
         EXPECT_EQ(column(grid, "商品编码"), c.codes);
         EXPECT_EQ(column(grid, "商品规格"), c.styles);
         EXPECT_TRUE(grid->Model()->IsSumRow(grid->RowCount() - 1));
+        if (c.colour == 1)
+            SaveScreenshot(&w, "record-query-styles");
     }
     EXPECT_TRUE(takeMessages().isEmpty());
 }
