@@ -8,6 +8,7 @@
 #include "PeriodQueryWindow.h"
 #include "ProductTree.h"
 #include "Startup.h"
+#include "StockQueryWindow.h"
 #include "SupplierDao.h"
 #include "TAboutFrm.h"
 #include "TAdminEditFrm.h"
@@ -48,6 +49,7 @@
 #include "TWorkTimeLoginFrm.h"
 #include "TWorkTimeQryFrm.h"
 #include "TWorktimeSettingFrm.h"
+#include "TradeQueryWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -112,8 +114,12 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
     main->RegisterWindow(1, 0, [](QWidget *parent) { return new TPdtSellFrm(parent); });
     main->RegisterWindow(1, 1, [](QWidget *parent) { return new TPdtSellReturnFrm(parent); });
+    main->RegisterWindow(1, 2, [](QWidget *parent) { return new TPdtSellDetailFrm(parent); });
+    main->RegisterWindow(1, 3, [](QWidget *parent) { return new TClientReturnQryFrm(parent); });
     main->RegisterWindow(2, 0, [](QWidget *parent) { return new TPdtBuyFrm(parent); });
     main->RegisterWindow(2, 1, [](QWidget *parent) { return new TPdtBuyReturnFrm(parent); });
+    main->RegisterWindow(2, 2, [](QWidget *parent) { return new TPdtBuyDetailFrm(parent); });
+    main->RegisterWindow(2, 3, [](QWidget *parent) { return new TSupplierReturnQryFrm(parent); });
 
     // The account history serves clients and suppliers; each function says which.
     const auto history = [](QWidget *parent) { return new TFinanceHistoryFrm(parent); };
@@ -126,11 +132,16 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
     main->RegisterWindow(3, 0, [](QWidget *parent) { return new TPdtCountFrm(parent); });
     main->RegisterWindow(3, 1, [](QWidget *parent) { return new TPdtLossFrm(parent); });
+    main->RegisterWindow(3, 2, [](QWidget *parent) { return new TPdtLossQryFrm(parent); });
     main->RegisterWindow(3, 3, [](QWidget *parent) { return new TPdtImportFrm(parent); });
+    main->RegisterWindow(3, 4, [](QWidget *parent) { return new TPdtImportQryFrm(parent); });
     main->RegisterWindow(3, 5, [](QWidget *parent) { return new TPdtExportFrm(parent); });
+    main->RegisterWindow(3, 6, [](QWidget *parent) { return new TPdtExportQryFrm(parent); });
 
     main->RegisterWindow(4, 0, [](QWidget *parent) { return new TExpensesEditFrm(parent); });
     main->RegisterWindow(4, 1, [](QWidget *parent) { return new TOtherIncomeEditFrm(parent); });
+    main->RegisterWindow(4, 2, [](QWidget *parent) { return new TPdtSellDetailFrm(parent); });
+    main->RegisterWindow(4, 3, [](QWidget *parent) { return new TPdtBuyDetailFrm(parent); });
     main->RegisterWindow(4, 4, [](QWidget *parent) { return new TShouldIncomeQryFrm(parent); });
     main->RegisterWindow(4, 5, [](QWidget *parent) { return new TShouldPayQryFrm(parent); });
     main->RegisterWindow(4, 8, [](QWidget *parent) { return new TIncomeQryFrm(parent); });

@@ -9,6 +9,7 @@
 #include "TMyButton1.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +53,20 @@ QComboBox *LineQueryWindow::AddList(const QString &caption, const QString &objec
     label->setBuddy(list);
     m_line << label << list;
     return list;
+}
+
+QDateEdit *LineQueryWindow::AddDate(const QString &caption, const QString &objectName)
+{
+    auto *label = new QLabel(caption, m_panel);
+    auto *date = new QDateEdit(m_panel);
+    date->setObjectName(objectName);
+    date->setAccessibleName(caption);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->resize(qMax(110, date->sizeHint().width()), kRowHeight);
+    label->setBuddy(date);
+    m_line << label << date;
+    return date;
 }
 
 QComboBox *LineQueryWindow::AddYearList()

@@ -6,12 +6,13 @@
 
 class PictureToolbar;
 class QComboBox;
+class QDateEdit;
 class ResultGrid;
 
 // A query window over one line of choices (the staff month and year queries,
 // the statements):
 // a picture toolbar (查询, the window's own pictures, 导出, 退出), a one-line
-// query panel (captioned lists, the window's own options and the 查询 button,
+// query panel (captioned lists or dates, the window's own options and the 查询 button,
 // left to right) and the read-only result grid. Both 查询 run Query through
 // GuardAction; 导出 writes the grid to a workbook; 退出 closes the window.
 // The window follows the main window when it is minimised, and Opened runs
@@ -39,6 +40,9 @@ protected:
     // The "查询年份:" and "查询月份:" lists (cmbYear, cmbMonth); the window
     // fills them.
     QComboBox *AddYearList();
+    // A caption and a date box (yyyy-MM-dd, with a calendar) at the end of
+    // the panel's line.
+    QDateEdit *AddDate(const QString &caption, const QString &objectName);
     QComboBox *AddMonthList();
     // A control of the panel's line (a radio button), after what is there.
     void AddToPanel(QWidget *control);

@@ -182,6 +182,91 @@ const QString kYearSummary = QStringLiteral(
     "left join (select Mon, sum(Amount) as Income from (%2) t group by Mon) i on i.Mon = m.Id) "
     "left join (select k.Id as Mon, %4 from MonthInc k inner join ShouldIncomeHistory h on %3 group by k.Id) b "
     "on b.Mon = m.Id order by m.Id");
+
+// One trade movement's record query: its table and date column, the record
+// rows' columns after the style name, their joins (%1: the table with the
+// product and style joins), and the sum row's columns after the style name:
+// an expression over the record ("a. ...") is summed, a literal stands as
+// it is.
+struct TradeListing
+{
+    const char *table;
+    const char *date;
+    const char *columns;
+    const char *joins;
+    QStringList sumColumns;
+};
+
+const char kTradeJoins[] =
+    "(%1 a left join ProductDefine b on a.PdtCode = b.PdtCode) "
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString";
+
+// Records of the period, node and party (`partyFilter`, may be empty),
+// newest first, then the sum row.
+QString tradeQuery(const BaseDao &dao, const TradeListing &t, const ProductNodeFilter &node, const QDate &begin,
+                   const QDate &end, const QString &partyFilter)
+{
+    const QString table = QString::fromUtf8(t.table);
+    const QString where =
+        QueryClauses::DateRangeClause(begin, end, QStringLiteral("a.") + QString::fromUtf8(t.date), node)
+        + partyFilter;
+    QStringList sums;
+    for (const QString &c : t.sumColumns)
+        sums << (c.startsWith(QLatin1String("a.")) ? BaseDao::SumOrZero(c) : c);
+    const QString from =
+        QString::fromUtf8(t.joins).arg(QString::fromUtf8(kTradeJoins).arg(table));
+    return QStringLiteral("select %1 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, "
+                          "c.PdtStyleStringName as PdtStyleStringName, %2, '0' as IsSum, a.Id as Id "
+                          "from %3 where %4 "
+                          "union all select '合计', '', '', '', %5, '1', 0 from %6 a where %4 "
+                          "order by IsSum, Id desc")
+        .arg(dao.Dialect().dateText(QStringLiteral("a.") + QString::fromUtf8(t.date)),
+             QString::fromUtf8(t.columns), from, where, sums.join(QStringLiteral(", ")), table);
+}
+
+const TradeListing kPurchaseRecords{
+    "PdtIncRecord", "IncDate",
+    "a.IncCount as IncCount, a.IncPrice as IncPrice, a.ExtraPay as ExtraPay, "
+    "a.IncCount * a.IncPrice + a.ExtraPay as TotalCost, a.ActuallyPay as ActuallyPay, a.ShouldPay as ShouldPay, "
+    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName, a.Rem as Rem",
+    "((%1) left join SupplierInfo d on a.SupplierId = d.Id) left join SysUser e on a.OperatorId = e.Id",
+    {"a.IncCount", "0", "a.ExtraPay", "a.IncCount * a.IncPrice + a.ExtraPay", "a.ActuallyPay", "a.ShouldPay",
+     "''", "''", "''"}};
+
+// The profit or loss of a return to a supplier is the one stored when it
+// was booked (against the average cost of that day).
+const TradeListing kSupplierReturnRecords{
+    "SupplierPdtReturn", "ReturnDate",
+    "a.ReturnCount as ReturnCount, a.ReturnPrice as ReturnPrice, a.ExtraPay as ExtraPay, a.Profit as Profit, "
+    "a.ActuallyIncome as ActuallyIncome, a.ShouldIncome as ShouldIncome, "
+    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName, a.Rem as Rem",
+    "((%1) left join SupplierInfo d on a.SupplierId = d.Id) left join SysUser e on a.OperatorId = e.Id",
+    {"a.ReturnCount", "0", "a.ExtraPay", "a.Profit", "a.ActuallyIncome", "a.ShouldIncome", "''", "''", "''"}};
+
+const TradeListing kSaleRecords{
+    "PdtDecRecord", "DecDate",
+    "a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, a.PdtCount * a.PdtPrice as PdtTotal, a.ExtraPay as ExtraPay, "
+    "a.PdtProfit as PdtProfit, a.ActuallyIncome as ActuallyIncome, a.ShouldIncome as ShouldIncome, "
+    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
+    "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
+    "left join Codes f on a.ClientFromType = f.Id",
+    {"a.PdtCount", "0", "a.PdtCount * a.PdtPrice", "a.ExtraPay", "a.PdtProfit", "a.ActuallyIncome",
+     "a.ShouldIncome", "''", "''", "''", "''"}};
+
+const TradeListing kClientReturnRecords{
+    "ClientPdtReturn", "ReturnDate",
+    "a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, a.PdtCount * a.PdtPrice as PdtTotal, a.ExtraPay as ExtraPay, "
+    "a.PdtProfit as PdtProfit, a.ActuallyPay as ActuallyPay, a.ShouldPay as ShouldPay, "
+    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
+    "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
+    "left join Codes f on a.ClientFromType = f.Id",
+    {"a.PdtCount", "0", "a.PdtCount * a.PdtPrice", "a.ExtraPay", "a.PdtProfit", "a.ActuallyPay", "a.ShouldPay",
+     "''", "''", "''", "''"}};
+
+QString partyFilter(const char *column, int id)
+{
+    return id == -1 ? QString() : QStringLiteral(" and a.%1 = %2").arg(QString::fromUtf8(column)).arg(id);
+}
 } // namespace
 
 QString FinanceDao::GetClientAccountSql(int clientId) const
@@ -253,4 +338,28 @@ QString FinanceDao::GetYearSummarySql(int year) const
             .join(QStringLiteral(" union all "));
     const QString monthKey = QStringLiteral("%1 + k.Id").arg(year * 100);
     return kYearSummary.arg(pay, income, kLatestAccountRow.arg(monthKey), kAccountSums);
+}
+
+QString FinanceDao::GetPurchaseQuerySql(const ProductNodeFilter &node, const QDate &begin, const QDate &end,
+                                        int supplierId) const
+{
+    return tradeQuery(*this, kPurchaseRecords, node, begin, end, partyFilter("SupplierId", supplierId));
+}
+
+QString FinanceDao::GetSupplierReturnQuerySql(const ProductNodeFilter &node, const QDate &begin,
+                                              const QDate &end) const
+{
+    return tradeQuery(*this, kSupplierReturnRecords, node, begin, end, QString());
+}
+
+QString FinanceDao::GetSaleQuerySql(const ProductNodeFilter &node, const QDate &begin, const QDate &end,
+                                    int clientId) const
+{
+    return tradeQuery(*this, kSaleRecords, node, begin, end, partyFilter("ClientId", clientId));
+}
+
+QString FinanceDao::GetClientReturnQuerySql(const ProductNodeFilter &node, const QDate &begin,
+                                            const QDate &end) const
+{
+    return tradeQuery(*this, kClientReturnRecords, node, begin, end, QString());
 }

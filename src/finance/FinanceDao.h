@@ -1,13 +1,15 @@
 #pragma once
 
 #include "BaseDao.h"
+#include "QueryClauses.h"
 #include "StatMode.h"
 
 #include <QDate>
 
 
 // The statements of the running accounts with clients and suppliers, of the
-// money received and paid, and of the year's money summary.
+// money received and paid, of the year's money summary, and the record
+// queries of the four trade movements.
 class FinanceDao : public BaseDao
 {
 public:
@@ -53,4 +55,47 @@ public:
     // the end of (year, month): per party its latest account row at or
     // before that month.
     static QString MonthEndBalancesSql(int year, int month);
+
+    // The record queries of the four trade movements. `node` is the product
+    // tree node with the chosen style values (TQryFrm::NodeFilter()): a
+    // category covers every product below it, a product may be narrowed to
+    // style values. Rows dated from `begin` to `end`, both days included;
+    // records newest first (by Id, descending), then one sum row with "合计"
+    // in the date column, '' in the texts, 0 as unit price and the sums of
+    // the amount columns (0 when there is no record). The last two columns
+    // are IsSum ('0', or '1' for the sum row) and the record Id (0 in the sum
+    // row). The date column is text (yyyy-MM-dd). Party names are '' where
+    // the record has no party (-1).
+    //
+    // Purchases (PdtIncRecord), only of `supplierId` unless it is -1:
+    //  0 date, 1 product code, 2 product name, 3 style name, 4 count,
+    //  5 unit price, 6 extra cost, 7 total cost (count * price + extra cost),
+    //  8 paid at once, 9 payable, 10 supplier, 11 operator, 12 remark,
+    //  13 IsSum, 14 Id. Summed: 4, 6, 7, 8, 9.
+    QString GetPurchaseQuerySql(const ProductNodeFilter &node, const QDate &begin, const QDate &end,
+                                int supplierId) const;
+    // Returns to suppliers (SupplierPdtReturn):
+    //  0 date, 1 product code, 2 product name, 3 style name, 4 count,
+    //  5 unit price, 6 extra cost, 7 profit or loss (the stored Profit),
+    //  8 received at once, 9 receivable, 10 supplier, 11 operator,
+    //  12 remark, 13 IsSum, 14 Id. Summed: 4, 6, 7, 8, 9.
+    QString GetSupplierReturnQuerySql(const ProductNodeFilter &node, const QDate &begin,
+                                      const QDate &end) const;
+    // Sales (PdtDecRecord), only of `clientId` unless it is -1 (which also
+    // lists sales to ordinary clients, ClientId -1):
+    //  0 date, 1 product code, 2 product name, 3 style name, 4 count,
+    //  5 unit price, 6 total (count * price), 7 extra cost, 8 profit,
+    //  9 received at once, 10 receivable, 11 client, 12 client source,
+    //  13 operator (salesperson), 14 remark, 15 IsSum, 16 Id.
+    //  Summed: 4, 6, 7, 8, 9, 10.
+    QString GetSaleQuerySql(const ProductNodeFilter &node, const QDate &begin, const QDate &end,
+                            int clientId) const;
+    // Returns from clients (ClientPdtReturn):
+    //  0 date, 1 product code, 2 product name, 3 style name, 4 count,
+    //  5 unit price, 6 total (count * price), 7 extra cost, 8 profit or
+    //  loss (PdtProfit), 9 paid at once, 10 payable, 11 client, 12 client
+    //  source, 13 operator (salesperson), 14 remark, 15 IsSum, 16 Id.
+    //  Summed: 4, 6, 7, 8, 9, 10.
+    QString GetClientReturnQuerySql(const ProductNodeFilter &node, const QDate &begin,
+                                    const QDate &end) const;
 };

@@ -1,5 +1,6 @@
 #include "ResultScreen.h"
 
+#include "CommonInfo.h"
 #include "DBGrid2Excel.h"
 #include "ErrorGuard.h"
 #include "PictureToolbar.h"
@@ -10,6 +11,14 @@
 
 namespace ResultScreen {
 
+QList<int> Span(int first, int last)
+{
+    QList<int> columns;
+    for (int c = first; c <= last; ++c)
+        columns << c;
+    return columns;
+}
+
 void Show(ResultGrid *grid, const QString &sql, const Columns &columns)
 {
     grid->Close();
@@ -19,6 +28,8 @@ void Show(ResultGrid *grid, const QString &sql, const Columns &columns)
     for (const QString &name : columns.hidden)
         grid->HideColumn(name);
     grid->SetColumnFormat(columns.figures, columns.figureFormat);
+    for (const GatedColumn &gated : columns.gated)
+        grid->SetColumnShown(gated.column, CommonInfo::GetInstance().HasPermission(gated.permission));
 }
 
 void AddStandardPictures(PictureToolbar *toolbar, QDialog *window, ResultGrid *grid,

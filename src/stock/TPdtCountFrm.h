@@ -1,15 +1,10 @@
 #pragma once
 
 #include "PdtCountQryDao.h"
+#include "TreeQueryWindow.h"
 
-#include <QDialog>
-
-class PictureToolbar;
 class QModelIndex;
-class ResultGrid;
 class TPdtCountEditFrm;
-class TPdtTreeFrm;
-class TQryFrm;
 
 // The screen "现库存查询": the stock rows of the product or category chosen
 // in the tree, narrowed by the style values chosen ("不限" for any), with
@@ -17,36 +12,23 @@ class TQryFrm;
 // columns need permission 29. From a stock row, a user with permission 11
 // opens the adjustment dialog; the list is read again afterwards. Errors go
 // through the error guard and the message seam.
-class TPdtCountFrm : public QDialog
+class TPdtCountFrm : public TreeQueryWindow
 {
     Q_OBJECT
 public:
     explicit TPdtCountFrm(QWidget *parent = nullptr);
-    ~TPdtCountFrm() override;
 
     // Runs the query for the current choice (the toolbar's refresh). Throws DbError.
-    void Query();
+    void Query() override;
     // The toolbar's adjustment: refused with a message without permission 11;
     // nothing on the sum row or without a row; otherwise the dialog, then the query.
     void EditCurrentRow();
 
-    TPdtTreeFrm *TreePanel() const { return m_tree; }
-    TQryFrm *QueryPanel() const { return m_query; }
-    ResultGrid *Grid() const { return m_grid; }
     TPdtCountEditFrm *EditDialog() const { return m_edit; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private:
-    void nodeChanged();
     void rowDoubleClicked(const QModelIndex &index);
 
     PdtCountQryDao m_dao;
-    PictureToolbar *m_toolbar = nullptr;
-    TPdtTreeFrm *m_tree = nullptr;
-    TQryFrm *m_query = nullptr;
-    ResultGrid *m_grid = nullptr;
     TPdtCountEditFrm *m_edit = nullptr;
 };
