@@ -123,6 +123,10 @@ const std::vector<Table> &Tables()
 
 const QStringList &IndexStatements()
 {
+    // Movement records are read by period: alone (the whole catalogue), per
+    // product (a category's products, a product's styles) and per party.
+    // Each index ends with the date so that a month of a long history is one
+    // short range.
     static const QStringList indexes = {
         "CREATE INDEX ix_ProductDefine_Parent ON ProductDefine (ParentCode, PdtIndex)",
         "CREATE INDEX ix_ProductDefine_Code ON ProductDefine (PdtCode)",
@@ -134,20 +138,20 @@ const QStringList &IndexStatements()
         "CREATE INDEX ix_PdtIncRecord_Date ON PdtIncRecord (IncDate)",
         "CREATE INDEX ix_PdtIncRecord_Pdt_Date ON PdtIncRecord (PdtCode, IncDate)",
         "CREATE INDEX ix_PdtIncRecord_Pdt ON PdtIncRecord (PdtCode, PdtStyleString)",
-        "CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)",
+        "CREATE INDEX ix_PdtIncRecord_Supplier_Date ON PdtIncRecord (SupplierId, IncDate)",
         "CREATE INDEX ix_SupplierPdtReturn_Date ON SupplierPdtReturn (ReturnDate)",
         "CREATE INDEX ix_SupplierPdtReturn_Pdt_Date ON SupplierPdtReturn (PdtCode, ReturnDate)",
         "CREATE INDEX ix_SupplierPdtReturn_Pdt ON SupplierPdtReturn (PdtCode, PdtStyleString)",
-        "CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)",
+        "CREATE INDEX ix_SupplierPdtReturn_Supplier_Date ON SupplierPdtReturn (SupplierId, ReturnDate)",
         "CREATE INDEX ix_PdtDecRecord_Date ON PdtDecRecord (DecDate)",
         "CREATE INDEX ix_PdtDecRecord_Pdt_Date ON PdtDecRecord (PdtCode, DecDate)",
         "CREATE INDEX ix_PdtDecRecord_Pdt ON PdtDecRecord (PdtCode, PdtStyleString)",
-        "CREATE INDEX ix_PdtDecRecord_Client ON PdtDecRecord (ClientId)",
+        "CREATE INDEX ix_PdtDecRecord_Client_Date ON PdtDecRecord (ClientId, DecDate)",
         "CREATE INDEX ix_PdtDecRecord_Sale_Date ON PdtDecRecord (SaleId, DecDate)",
         "CREATE INDEX ix_ClientPdtReturn_Date ON ClientPdtReturn (ReturnDate)",
         "CREATE INDEX ix_ClientPdtReturn_Pdt_Date ON ClientPdtReturn (PdtCode, ReturnDate)",
         "CREATE INDEX ix_ClientPdtReturn_Pdt ON ClientPdtReturn (PdtCode, PdtStyleString)",
-        "CREATE INDEX ix_ClientPdtReturn_Client ON ClientPdtReturn (ClientId)",
+        "CREATE INDEX ix_ClientPdtReturn_Client_Date ON ClientPdtReturn (ClientId, ReturnDate)",
         "CREATE INDEX ix_PdtLoss_Date ON PdtLoss (LossDate)",
         "CREATE INDEX ix_PdtChange_Date ON PdtChange (ChangeDate)",
         "CREATE UNIQUE INDEX ux_ShouldIncomeAmount_Party ON ShouldIncomeAmount (ClientId, SupplierId)",

@@ -4,6 +4,7 @@
 #include "StyleTexts.h"
 #include "TestDatabase.h"
 
+#include <QRegularExpression>
 #include <map>
 #include <optional>
 #include <gtest/gtest.h>
@@ -291,6 +292,61 @@ TEST_P(RecordQueriesTest, SupplierReturnsShowTheStoredProfit)
     EXPECT_DOUBLE_EQ(result[0][7].toDouble(), 2);
     EXPECT_DOUBLE_EQ(result[1][7].toDouble(), -3);
     EXPECT_DOUBLE_EQ(result[2][7].toDouble(), -1);
+}
+
+// Every record query reaches its movement table through an index that
+// bounds the date (a month of a long history is one short range), whether it
+// covers the whole catalogue, a category, a product's style or one party.
+TEST_P(RecordQueriesTest, AMonthIsReadThroughAnIndexOnTheDate)
+{
+    const bool sqlite = GetParam() == Engine::SQLite;
+    BaseDao b;
+    if (!sqlite)
+        b.ExecSql("SET enable_seqscan = off");   // otherwise tiny tables are read whole
+    const QDate begin(2024, 5, 1), end(2024, 5, 31);
+    struct Case
+    {
+        QString name;
+        QString sql;
+        QString table;
+        QString date;
+    };
+    QList<Case> cases;
+    const ProductNodeFilter nodes[] = {category("P"), category("P10"), {"P1001", false, "1:3,2:%"}};
+    for (const TradeShape &t : kTrades)
+        for (const ProductNodeFilter &node : nodes)
+            for (int party : {-1, 7})
+                cases << Case{QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(t.name), node.code).arg(party),
+                              querySql(t.trade, node, begin, end, party), QString::fromUtf8(t.table),
+                              QString::fromUtf8(t.date)};
+    PdtStockDao ledger;
+    cases << Case{"losses", ledger.LossQuery(begin, end), "PdtLoss", "LossDate"}
+          << Case{"imports", ledger.ImportQuery(begin, end), "PdtChange", "ChangeDate"}
+          << Case{"transfers out", ledger.ExportQuery(begin, end), "PdtChange", "ChangeDate"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QStringList plan;
+        for (const Row &r : rows((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + c.sql))
+            plan << (sqlite ? r[3] : r[0]).toString();
+        const QString text = plan.join('\n');
+        if (sqlite) {
+            // "SEARCH a USING INDEX ix_... (PdtCode=? AND DecDate>? AND DecDate<?)"
+            const QStringList reads = plan.filter(QRegularExpression("^(SCAN|SEARCH) a\\b"));
+            EXPECT_EQ(reads.size(), 2) << text.toStdString();   // the records and the sum row
+            for (const QString &read : reads)
+                EXPECT_TRUE(read.startsWith("SEARCH a USING") && read.contains(c.date + ">?")
+                            && read.contains(c.date + "<?"))
+                    << read.toStdString();
+        } else {
+            const QString table = c.table.toLower();
+            EXPECT_FALSE(text.contains("Seq Scan on " + table)) << text.toStdString();
+            const QRegularExpression dated("Index Cond: .*\\b" + c.date.toLower() + " >= '2024-05-01'::date\\) AND \\("
+                                           + c.date.toLower() + " < '2024-06-01'::date\\)");
+            EXPECT_GE(plan.filter(dated).size(), 1) << text.toStdString();
+        }
+    }
+    if (!sqlite)
+        b.ExecSql("RESET enable_seqscan");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordQueriesTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
