@@ -227,6 +227,16 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const QSt
         if (!q.exec(sql))
             refuse(q.lastError());
     }
+    const int version = Schema::VersionOf(db);
+    if (version < Schema::CurrentVersion) {
+        // An upgrade only adds speed: books that cannot take it now (read
+        // only, held by another program) are used as they are and upgraded
+        // at a later opening.
+        try {
+            Schema::Upgrade(db, version);
+        } catch (const DbError &) {
+        }
+    }
     return db;
 }
 

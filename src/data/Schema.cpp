@@ -205,6 +205,26 @@ void Create(QSqlDatabase db)
     tx.Commit();
 }
 
+void Upgrade(QSqlDatabase db, int fromVersion)
+{
+    BaseDao dao(db);
+    DbTransaction tx(db);
+    if (fromVersion < 2) {
+        // Version 2: the party indexes of the movement records end with the
+        // date, so that a party's month is one short range.
+        for (const char *old : {"ix_PdtIncRecord_Supplier", "ix_SupplierPdtReturn_Supplier", "ix_PdtDecRecord_Client",
+                                "ix_ClientPdtReturn_Client"})
+            dao.ExecSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(old)));
+        for (const QString &index : IndexStatements()) {
+            if (index.contains(QStringLiteral("_Supplier_Date ")) || index.contains(QStringLiteral("_Client_Date ")))
+                dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+        }
+    }
+    dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {CurrentVersion});
+    tx.Commit();
+}
+
 int VersionOf(QSqlDatabase db)
 {
     QSqlQuery q(db);

@@ -39,4 +39,9 @@ void Create(QSqlDatabase db);
 // program (no SchemaVersion table or no row in it).
 int VersionOf(QSqlDatabase db);
 
+// Brings books of an older version (1 up to CurrentVersion - 1) up to the
+// current one, in one transaction, and records the new version. Throws
+// DbError; the books are then left as they were.
+void Upgrade(QSqlDatabase db, int fromVersion);
+
 } // namespace Schema

@@ -1,8 +1,11 @@
 #include "BaseDao.h"
+#include "DbConnector.h"
 #include "DbError.h"
+#include "DbLocation.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -172,6 +175,52 @@ TEST_P(SchemaTest, GuardsRefuseValuesOfTheWrongForm)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+
+// The names of the party indexes of the movement records, lower case.
+QStringList partyIndexes(QSqlDatabase db, Engine engine)
+{
+    const QString sql = engine == Engine::SQLite
+        ? QStringLiteral("select lower(name) from sqlite_master where type = 'index' order by 1")
+        : QStringLiteral("select lower(indexname) from pg_indexes where schemaname = current_schema() order by 1");
+    DbRows q = BaseDao(db).Select(sql);
+    QStringList names;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        static const QRegularExpression party(QStringLiteral(
+            "^ix_(pdtincrecord|supplierpdtreturn|pdtdecrecord|clientpdtreturn)_(client|supplier)(_date)?$"));
+        if (party.match(name).hasMatch())
+            names << name;
+    }
+    return names;
+}
+
+TEST_P(SchemaTest, BooksOfTheFirstVersionAreUpgradedWhenOpened)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    const QStringList current = partyIndexes(tdb.db(), GetParam());
+    ASSERT_EQ(current.size(), 4);
+    {
+        // The books as the first version left them.
+        BaseDao dao(tdb.db());
+        for (const QString &name : current)
+            dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
+        dao.ExecSql("CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)");
+        dao.ExecSql("CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)");
+        dao.ExecSql("CREATE INDEX ix_PdtDecRecord_Client ON PdtDecRecord (ClientId)");
+        dao.ExecSql("CREATE INDEX ix_ClientPdtReturn_Client ON ClientPdtReturn (ClientId)");
+        dao.ExecSql("DELETE FROM SchemaVersion");
+        dao.InsertRow("SchemaVersion", {"Version"}, {1});
+    }
+    ASSERT_EQ(Schema::VersionOf(tdb.db()), 1);
+    {
+        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
+        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(partyIndexes(tdb.db(), GetParam()), current);
+    EXPECT_EQ(Schema::VersionOf(tdb.db()), Schema::CurrentVersion);
+}
 
 TEST(SchemaAcrossEngines, DeliveredRowsAreTheSameOnSQLiteAndPostgreSQL)
 {
