@@ -5,6 +5,7 @@
 
 #include "AppPaths.h"
 #include "AppSession.h"
+#include "MainWindowKit.h"
 #include "EmployeeDao.h"
 #include "LoginInfo.h"
 #include "PdtStockDao.h"
@@ -184,34 +185,15 @@ TEST_P(MoneyQueryWindowsTest, TheMainWindowOpensTheMoneyWindowsWithTheirFlags)
     LoginInfo login;
     CommonInfo::GetInstance().SetLoginInfo(&login);
     TMainFrm main;
-    QStringList opened;
-    main.SetModalRunner([&](QDialog *d) {
-        d->show();   // runs the query of today
-        opened << d->objectName() + ":" + d->windowTitle();
-        d->hide();
-    });
     AppSession::RegisterWindows(&main);
-    const QString refused = QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
-    const struct
-    {
-        int function, flag;
-        QString opened;
-    } cases[] = {
-        {0, 15, "TExpensesEditFrm:其他非营业支出数据录入"}, {0, 16, ""},
-        {1, 15, "TOtherIncomeEditFrm:其他非营业收入数据录入"}, {1, 16, ""},
-        {8, 16, "TIncomeQryFrm:收入查询"}, {8, 15, ""},
-        {9, 16, "TExpensesQryFrm:支出查询"}, {9, 15, ""},
-    };
-    for (const auto &c : cases) {
-        login.Flags = {};
-        login.Flags[size_t(c.flag)] = true;
-        opened.clear();
-        main.OpenModuleFunction(4, c.function);
-        EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList({c.opened}))
-            << "4," << c.function << " flag " << c.flag;
-        EXPECT_EQ(takeMessages(), c.opened.isEmpty() ? QStringList({refused}) : QStringList())
-            << "4," << c.function << " flag " << c.flag;
-    }
+    // Shown, the queries run for today.
+    ExpectFunctionsOpen(main, login, m_seam,
+                        {
+                            {4, 0, 15, "TExpensesEditFrm:其他非营业支出数据录入"}, {4, 0, 16, ""},
+                            {4, 1, 15, "TOtherIncomeEditFrm:其他非营业收入数据录入"}, {4, 1, 16, ""},
+                            {4, 8, 16, "TIncomeQryFrm:收入查询"}, {4, 8, 15, ""},
+                            {4, 9, 16, "TExpensesQryFrm:支出查询"}, {4, 9, 15, ""},
+                        });
     CommonInfo::GetInstance().SetLoginInfo(nullptr);
 }
 

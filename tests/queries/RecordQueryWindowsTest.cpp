@@ -7,6 +7,7 @@
 
 #include "AppPaths.h"
 #include "AppSession.h"
+#include "MainWindowKit.h"
 #include "ResultGrid.h"
 #include "Screenshots.h"
 #include "StockQueryWindow.h"
@@ -386,36 +387,19 @@ TEST_P(RecordQueryWindowsTest, TheMainWindowOpensTheNineFunctionsWithTheirFlags)
     QTemporaryDir home;
     ASSERT_TRUE(AppPaths::SetHome(home.path()));
     TMainFrm main;
-    QStringList opened;
-    main.SetModalRunner([&](QDialog *d) {
-        d->show();
-        opened << d->objectName() + ":" + d->windowTitle();
-        d->hide();
-    });
     AppSession::RegisterWindows(&main);
-    const QString refused = QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
-    const struct
-    {
-        int module, function, flag;
-        QString opened;
-    } cases[] = {
-        {1, 2, 4, "TPdtSellDetailFrm:销售明细查询"},  {1, 3, 3, "TClientReturnQryFrm:客户退货查询"},
-        {2, 2, 8, "TPdtBuyDetailFrm:采购明细查询"},   {2, 3, 7, "TSupplierReturnQryFrm:供应商退货查询"},
-        {3, 2, 12, "TPdtLossQryFrm:库存损耗查询"},    {3, 4, 13, "TPdtImportQryFrm:库存导入查询"},
-        {3, 6, 14, "TPdtExportQryFrm:库存导出查询"},  {4, 2, 16, "TPdtSellDetailFrm:销售明细查询"},
-        {4, 3, 16, "TPdtBuyDetailFrm:采购明细查询"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.module) + "," + std::to_string(c.function));
-        for (const bool granted : {true, false}) {
-            login.Flags = {};
-            login.Flags[size_t(granted ? c.flag : (c.flag == 16 ? 15 : 16))] = true;
-            opened.clear();
-            main.OpenModuleFunction(c.module, c.function);
-            EXPECT_EQ(opened, granted ? QStringList({c.opened}) : QStringList());
-            EXPECT_EQ(takeMessages(), granted ? QStringList() : QStringList({refused}));
-        }
-    }
+    ExpectFunctionsOpen(main, login, m_seam,
+                        {
+                            {1, 2, 4, "TPdtSellDetailFrm:销售明细查询"}, {1, 2, 16, ""},
+                            {1, 3, 3, "TClientReturnQryFrm:客户退货查询"}, {1, 3, 16, ""},
+                            {2, 2, 8, "TPdtBuyDetailFrm:采购明细查询"}, {2, 2, 16, ""},
+                            {2, 3, 7, "TSupplierReturnQryFrm:供应商退货查询"}, {2, 3, 16, ""},
+                            {3, 2, 12, "TPdtLossQryFrm:库存损耗查询"}, {3, 2, 16, ""},
+                            {3, 4, 13, "TPdtImportQryFrm:库存导入查询"}, {3, 4, 16, ""},
+                            {3, 6, 14, "TPdtExportQryFrm:库存导出查询"}, {3, 6, 16, ""},
+                            {4, 2, 16, "TPdtSellDetailFrm:销售明细查询"}, {4, 2, 15, ""},
+                            {4, 3, 16, "TPdtBuyDetailFrm:采购明细查询"}, {4, 3, 15, ""},
+                        });
 }
 
 LUMORA_CATALOGUE_ENGINES(RecordQueryWindowsTest);

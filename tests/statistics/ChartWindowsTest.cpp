@@ -6,6 +6,7 @@
 #include "AppSession.h"
 #include "ChartShop.h"
 #include "LoginInfo.h"
+#include "MainWindowKit.h"
 #include "ProductTree.h"
 #include "Screenshots.h"
 #include "StatisticsDao.h"
@@ -144,8 +145,9 @@ TEST_P(ChartWindowsTest, MonthBarsHoldEachMonthOfTheChosenYear)
         ASSERT_EQ(expected.size(), 12);
         EXPECT_EQ(bars(w->Chart()), expected) << c.caption.toStdString();
         EXPECT_GT(bars(w->Chart())[2], 0);   // March sold at a profit
-        if (c.column == "SellAmount")
+        if (c.column == "SellAmount") {
             EXPECT_EQ(bars(w->Chart()), QList<double>({0, 0, 170, 0, 60, 0, 0, 0, 0, 0, 0, 10}));
+        }
         EXPECT_TRUE(takeMessages().isEmpty());
         shot(w.get(), w->objectName());
     }
@@ -294,27 +296,15 @@ TEST_P(ChartWindowsTest, TheMainWindowOpensThemWithTheirFlag)
     QTemporaryDir home;
     ASSERT_TRUE(AppPaths::SetHome(home.path()));
     TMainFrm main;
-    QStringList opened;
-    main.SetModalRunner([&](QDialog *d) {
-        d->show();
-        opened << d->objectName() + ":" + d->windowTitle();
-        d->hide();
-    });
     AppSession::RegisterWindows(&main);
-    const QString refused = QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
-    const QStringList windows{"TPdtSellByPdtCodeFrm:商品销售统计分布图", "TPdtSellByDateFrm:销售量统计图",
-                              "TPdtSellByClientTypeFrm:商品销量来源统计分布图", "TProfitByDateFrm:商品利润统计图",
-                              "TPdtCountChartFrm:商品库存分布统计"};
-    for (int j = 0; j < 5; ++j) {
-        for (int flag : {17, 16}) {
-            m_login.Flags = {};
-            m_login.Flags[size_t(flag)] = true;
-            opened.clear();
-            main.OpenModuleFunction(8, j);
-            EXPECT_EQ(opened, flag == 17 ? QStringList({windows[j]}) : QStringList()) << "8," << j << " " << flag;
-            EXPECT_EQ(takeMessages(), flag == 17 ? QStringList() : QStringList({refused})) << "8," << j;
-        }
-    }
+    ExpectFunctionsOpen(main, m_login, m_seam,
+                        {
+                            {8, 0, 17, "TPdtSellByPdtCodeFrm:商品销售统计分布图"}, {8, 0, 16, ""},
+                            {8, 1, 17, "TPdtSellByDateFrm:销售量统计图"}, {8, 1, 16, ""},
+                            {8, 2, 17, "TPdtSellByClientTypeFrm:商品销量来源统计分布图"}, {8, 2, 16, ""},
+                            {8, 3, 17, "TProfitByDateFrm:商品利润统计图"}, {8, 3, 16, ""},
+                            {8, 4, 17, "TPdtCountChartFrm:商品库存分布统计"}, {8, 4, 16, ""},
+                        });
 }
 
 LUMORA_ENGINES(ChartWindowsTest);

@@ -5,6 +5,7 @@
 
 #include "AppPaths.h"
 #include "AppSession.h"
+#include "MainWindowKit.h"
 #include "LoginInfo.h"
 #include "PdtStockDao.h"
 #include "Screenshots.h"
@@ -263,33 +264,17 @@ TEST_P(StatementWindowsTest, TheMainWindowOpensThemWithTheirFlags)
     LoginInfo login;
     CommonInfo::GetInstance().SetLoginInfo(&login);
     TMainFrm main;
-    QStringList opened;
-    main.SetModalRunner([&](QDialog *d) {
-        d->show();   // runs the statement of this year (and month)
-        opened << d->objectName() + ":" + d->windowTitle() + ":" + QString::number(qobject_cast<LineQueryWindow *>(d)->Grid()->RowCount());
-        d->hide();
-    });
     AppSession::RegisterWindows(&main);
-    const QString refused = QStringLiteral("warning:您所在的用户组没有权限访问该模块!");
-    const struct
-    {
-        int module, function, flag;
-        QString opened;
-    } cases[] = {
-        {4, 10, 16, "TSumIncomeExpenseQryFrm:收入支出总查询:12"}, {4, 10, 17, ""},
-        {8, 5, 17, "TProfitTblFrm:财务利润表:12"},              {8, 5, 16, ""},
-        {8, 6, 17, "TAssetsLiabilitiesTblFrm:财务资产负债表查询:2"}, {8, 6, 16, ""},
-    };
-    for (const auto &c : cases) {
-        login.Flags = {};
-        login.Flags[size_t(c.flag)] = true;
-        opened.clear();
-        main.OpenModuleFunction(c.module, c.function);
-        EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList({c.opened}))
-            << c.module << "," << c.function << " flag " << c.flag;
-        EXPECT_EQ(takeMessages(), c.opened.isEmpty() ? QStringList({refused}) : QStringList())
-            << c.module << "," << c.function << " flag " << c.flag;
-    }
+    // Shown, each runs the statement of this year (and month).
+    ExpectFunctionsOpen(main, login, m_seam,
+                        {
+                            {4, 10, 16, "TSumIncomeExpenseQryFrm:收入支出总查询:12"}, {4, 10, 17, ""},
+                            {8, 5, 17, "TProfitTblFrm:财务利润表:12"}, {8, 5, 16, ""},
+                            {8, 6, 17, "TAssetsLiabilitiesTblFrm:财务资产负债表查询:2"}, {8, 6, 16, ""},
+                        },
+                        [](QDialog *d) {
+                            return ":" + QString::number(qobject_cast<LineQueryWindow *>(d)->Grid()->RowCount());
+                        });
     CommonInfo::GetInstance().SetLoginInfo(nullptr);
 }
 
