@@ -148,8 +148,9 @@ TEST_P(ChartWindowsTest, MonthBarsHoldEachMonthOfTheChosenYear)
         ASSERT_EQ(expected.size(), 12);
         EXPECT_EQ(bars(w->Chart()), expected) << c.caption.toStdString();
         EXPECT_GT(bars(w->Chart())[2], 0);   // March sold at a profit
-        if (c.column == "SellAmount")
+        if (c.column == "SellAmount") {
             EXPECT_EQ(bars(w->Chart()), QList<double>({0, 0, 170, 0, 60, 0, 0, 0, 0, 0, 0, 10}));
+        }
         EXPECT_TRUE(takeMessages().isEmpty());
         shot(w.get(), w->objectName());
     }
