@@ -5,8 +5,10 @@
 #include "TQryFrm.h"
 
 namespace {
-// Wide enough for every column of the widest table at its least width.
-constexpr int kGridWidth = 1030;
+// With the tree beside it and a window frame around it, the window still
+// fits a screen 1280 pixels wide; the widest tables (the returns from
+// clients) scroll sideways by a few columns.
+constexpr int kGridWidth = 1000;
 constexpr int kHeight = 640;
 constexpr int kPermissionProfit = 28;
 constexpr int kPermissionCost = 29;

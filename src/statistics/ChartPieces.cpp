@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -149,14 +150,30 @@ void ShowPie(QChart *chart, const QList<ChartPoint> &rows, bool markValues)
         const bool others = folded && i == slices.size() - 1;
         const QColor colour = others ? kOthers : kSliceColours[i % std::size(kSliceColours)];
         slice->setBrush(radial(colour));
-        slice->setPen(QPen(Qt::white, 1));
         slice->setLabelVisible(true);
-        slice->setLabelArmLengthFactor(0.12);
+        if (slices.size() > 1) {
+            slice->setPen(QPen(Qt::white, 1));
+            slice->setLabelArmLengthFactor(0.12);
+        } else {
+            // A lone slice is the whole disc: no seam from the centre to its
+            // edge, and its mark inside it rather than on an arm pointing
+            // nowhere in particular.
+            slice->setPen(QPen(Qt::NoPen));
+            slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+            slice->setLabelColor(Qt::white);
+        }
         series->append(slice);
         ++i;
     }
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // Slices marked with their names only still show their values in the
+    // legend.
+    if (!markValues) {
+        const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+        for (int m = 0; m < markers.size() && m < slices.size(); ++m)
+            markers[m]->setLabel(SliceLabel(slices[m], true));
+    }
 }
 
 int WidestSliceLabel(const QChart *chart, const QFont &font)

@@ -27,7 +27,7 @@ void ShowMonthBars(QChart *chart, const QList<ChartPoint> &months, const QString
 
 // Replaces what `chart` shows by a pie of `rows` after the pie rules
 // (ChartRules::PieSlices). Each slice is marked with its label, followed by
-// its value when `markValues`.
+// its value when `markValues`; the legend lists every slice with its value.
 void ShowPie(QChart *chart, const QList<ChartPoint> &rows, bool markValues);
 
 // The text a slice of `point` carries.

@@ -12,6 +12,7 @@
 #include <QChartView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -21,7 +22,7 @@ constexpr int kGap = 2;
 constexpr int kTabsWidth = 800;
 constexpr int kTabsHeight = 480;
 // A pie's size for its widest label: 3·w + 490 wide, 415 high, at least
-// what the tab shows.
+// what its box shows.
 constexpr int kPieRoom = 490;
 constexpr int kPieHeight = 415;
 constexpr int kPermissionCost = 29;
@@ -65,6 +66,8 @@ TPdtCountChartFrm::TPdtCountChartFrm(QWidget *parent) : QDialog(parent)
     m_tabs->addTab(m_piecesBox, QStringLiteral("库存件数分布"));
     m_tabs->addTab(m_costBox, QStringLiteral("库存成本分布"));
     m_tabs->resize(kTabsWidth, kTabsHeight);
+    // The boxes get their size when the tabs are laid out; the pies follow.
+    m_piecesBox->installEventFilter(this);
 
     connect(m_tree, &TPdtTreeFrm::NodeSelected, this, [this] { GuardAction(this, [this] { nodeChanged(); }); });
     connect(m_build, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { BuildCharts(); }); });
@@ -100,6 +103,13 @@ void TPdtCountChartFrm::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
+bool TPdtCountChartFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_piecesBox && event->type() == QEvent::Resize)
+        sizeCharts();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TPdtCountChartFrm::nodeChanged()
 {
     m_product->SetProduct(m_tree->SelectedProduct(), true, {}, {}, -1);
@@ -125,10 +135,13 @@ void TPdtCountChartFrm::placeBelowPanel()
 
 void TPdtCountChartFrm::sizeCharts()
 {
-    // Long names widen both pies; the box scrolls to them.
-    const int widest = ChartPieces::WidestSliceLabel(m_pieces->chart(), font());
-    const QSize shown = m_piecesBox->viewport()->size().expandedTo(QSize(kTabsWidth - 8, kTabsHeight - 30));
-    const QSize size(std::max(3 * widest + kPieRoom, shown.width()), std::max(kPieHeight, shown.height()));
+    // The pies fill their box, so that no scroll bar shows while they fit;
+    // long names widen both, and the box then scrolls sideways to them.
+    const int wanted = 3 * ChartPieces::WidestSliceLabel(m_pieces->chart(), font()) + kPieRoom;
+    QSize room = m_piecesBox->maximumViewportSize();
+    if (wanted > room.width())
+        room.rheight() -= m_piecesBox->horizontalScrollBar()->sizeHint().height();
+    const QSize size(std::max(wanted, room.width()), std::max(kPieHeight, room.height()));
     m_pieces->resize(size);
     m_cost->resize(size);
 }

@@ -184,6 +184,9 @@ TEST_P(RecordQueryWindowsTest, EachWindowHasItsTitlesWidthsFiguresAndSumRow)
             EXPECT_FALSE(grid->Model()->IsSumRow(r)) << r;
         EXPECT_TRUE(grid->Model()->IsSumRow(c.records));
         EXPECT_EQ(grid->Model()->DisplayText(c.records, 0), QStringLiteral("合计"));
+        // The window, in a frame of up to 8 pixels a side, fits a screen
+        // 1280 pixels wide.
+        EXPECT_LE(w->width() + 2 * 8, 1280);
         // Nothing of the window lies outside it.
         for (QWidget *part : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (part->isVisible()) {

@@ -24,9 +24,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -233,6 +237,18 @@ TEST_P(ChartWindowsTest, StockPiesOfTheChosenNode)
     // The whole catalogue at first: every product in stock, 袜子 (-2) left out.
     EXPECT_EQ(slices(w.PiecesView()->chart()),
               Points({{"帽子", 7}, {"T恤", 6}, {"牛仔裤", 6}, {"围巾", 1}}));
+    // The slices are marked with their names; the legend tells their figures.
+    QStringList legend;
+    for (const QLegendMarker *m : w.PiecesView()->chart()->legend()->markers())
+        legend << m->label();
+    EXPECT_EQ(legend, QStringList({"帽子：7", "T恤：6", "牛仔裤：6", "围巾：1"}));
+    // Short names: the pies fill the box shown, which shows no scroll bar.
+    auto *box = qobject_cast<QScrollArea *>(w.PiecesView()->parentWidget()->parentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(w.PiecesView()->size(), box->maximumViewportSize());
+    EXPECT_EQ(w.CostView()->size(), w.PiecesView()->size());
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(box->verticalScrollBar()->isVisible());
 
     const auto select = [&](const char *code) {
         std::function<const ProductTreeNode *(const ProductTreeNode *)> find = [&](const ProductTreeNode *n) {
