@@ -99,8 +99,8 @@ TQryFrm::TQryFrm(QWidget *parent) : QFrame(parent), m_today([] { return QDate::c
     m_chooserLabel = label(m_periodRow, QStringLiteral("客户:"), QStringLiteral("lblChooser"));
     m_chooser = new QComboBox(m_periodRow);
     m_chooser->setObjectName(QStringLiteral("cmbChooser"));
-    connect(m_begin, &QDateEdit::dateChanged, this, [this] { refreshSummary(); });
-    connect(m_end, &QDateEdit::dateChanged, this, [this] { refreshSummary(); });
+    connect(m_begin, &QDateEdit::dateChanged, this, [this] { followDates(); });
+    connect(m_end, &QDateEdit::dateChanged, this, [this] { followDates(); });
 
     m_summaryRow = new QFrame(this);
     m_summaryRow->setObjectName(QStringLiteral("pnlSummary"));
@@ -433,6 +433,20 @@ void TQryFrm::quickRange(QuickRanges::PanelRange range)
         const QSignalBlocker b2(m_end);
         m_end->setDate(period->end);
         m_begin->setDate(period->begin);
+    }
+    refreshSummary();
+}
+
+void TQryFrm::followDates()
+{
+    // Dates set by hand that are not the checked quick range's make the period "自定义".
+    for (int i = 0; i < m_ranges.size(); ++i) {
+        if (!m_ranges[i]->isChecked())
+            continue;
+        const auto period = QuickRanges::PanelPeriod(QuickRanges::PanelRange(i), m_today());
+        if (period && (period->begin != m_begin->date() || period->end != m_end->date()))
+            m_ranges[int(QuickRanges::PanelRange::Custom)]->setChecked(true);
+        break;
     }
     refreshSummary();
 }

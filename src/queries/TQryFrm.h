@@ -106,6 +106,7 @@ private:
     void placeRows();
     void placePicker();
     void refreshSummary();
+    void followDates();
     void styleChosen(int position);
     void quickRange(QuickRanges::PanelRange range);
     int chooserId(bool clients) const;

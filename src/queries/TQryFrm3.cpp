@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +76,8 @@ TQryFrm3::TQryFrm3(QWidget *parent) : QFrame(parent), m_today([] { return QDate:
     rangeRow->addStretch(1);
     inner->addWidget(rangeGroup);
 
+    connect(m_begin, &QDateEdit::dateChanged, this, [this] { followDates(); });
+    connect(m_end, &QDateEdit::dateChanged, this, [this] { followDates(); });
     connect(m_query, &QPushButton::clicked, this, [this] {
         if (m_queryAction)
             m_queryAction();
@@ -142,7 +145,24 @@ void TQryFrm3::quickRange(QuickRanges::StatRange range)
     const auto period = QuickRanges::StatPeriod(range, m_today());
     if (!period)
         return;
-    m_end->setDate(period->end);
-    m_begin->setDate(period->begin);
+    {
+        const QSignalBlocker b1(m_begin);
+        const QSignalBlocker b2(m_end);
+        m_end->setDate(period->end);
+        m_begin->setDate(period->begin);
+    }
     SetStatMode(period->mode);
+}
+
+void TQryFrm3::followDates()
+{
+    // Dates set by hand that are not the checked quick range's make the period "自定义".
+    for (int i = 0; i < m_ranges.size(); ++i) {
+        if (!m_ranges[i]->isChecked())
+            continue;
+        const auto period = QuickRanges::StatPeriod(QuickRanges::StatRange(i), m_today());
+        if (period && (period->begin != m_begin->date() || period->end != m_end->date()))
+            m_ranges[int(QuickRanges::StatRange::Custom)]->setChecked(true);
+        break;
+    }
 }

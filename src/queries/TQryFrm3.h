@@ -42,6 +42,7 @@ protected:
 
 private:
     void quickRange(QuickRanges::StatRange range);
+    void followDates();
 
     std::function<void()> m_queryAction;
     std::function<QDate()> m_today;

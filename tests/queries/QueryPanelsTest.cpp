@@ -12,6 +12,7 @@
 #include "TQryFrm3.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +230,12 @@ TEST_P(QueryPanelTest, QuickRangesAndChoosers)
     EXPECT_TRUE(panel.SummaryText().contains(" 时间段[2023-03-01至2023-03-31]"));
     panel.findChild<QRadioButton *>("rbCustom")->click();
     EXPECT_EQ(panel.BeginDate(), QDate(2023, 3, 1));
+    // A date typed over a quick range's period leaves that range for "自定义".
+    panel.findChild<QRadioButton *>("rbMonth")->click();
+    panel.findChild<QDateEdit *>("dtBegin")->setDate(QDate(2023, 1, 1));
+    EXPECT_TRUE(panel.findChild<QRadioButton *>("rbCustom")->isChecked());
+    EXPECT_EQ(panel.BeginDate(), QDate(2023, 1, 1));
+    EXPECT_TRUE(panel.SummaryText().contains(" 时间段[2023-01-01至2023-03-31]"));
 
     QComboBox *clients = list(&panel, "cmbChooser");
     EXPECT_EQ(clients->count(), 3);
@@ -271,6 +278,11 @@ TEST_P(QueryPanelTest, StatisticsPanelRangesSelectTheirModes)
     panel.findChild<QRadioButton *>("rbCustom")->click();
     EXPECT_EQ(panel.GetStatMode(), StatMode::PerYear);
     EXPECT_EQ(panel.EndDate(), QDate(2022, 12, 31));
+    panel.findChild<QRadioButton *>("rbLastYear")->click();
+    EXPECT_TRUE(panel.findChild<QRadioButton *>("rbLastYear")->isChecked());
+    panel.findChild<QDateEdit *>("dtEnd")->setDate(QDate(2022, 6, 30));
+    EXPECT_TRUE(panel.findChild<QRadioButton *>("rbCustom")->isChecked());
+    EXPECT_EQ(panel.EndDate(), QDate(2022, 6, 30));
     EXPECT_EQ(queries, 0);
     SaveScreenshot(&panel, "TQryFrm3");
     panel.findChild<QPushButton *>("btnQuery")->click();
