@@ -140,12 +140,15 @@ TPdtDirFrm::TPdtDirFrm(const QString &programFolder, QWidget *parent)
     m_product->move(2, kHeader + 2);
     m_product->InitQueryPanel({}, this, {}, false, false, false, kMiddleWidth - 12);
 
-    m_listFrame = CataloguePanels::HeaderedFrame(this, QStringLiteral("商品图片文件列表"), QRect(),
+    m_listFrame = CataloguePanels::HeaderedFrame(this, QStringLiteral("商品图片文件列表"),
+                                                 QRect(kRightLeft, kBodyTop, kListWidth, 200),
                                                  QStringLiteral("pnlFiles"));
     m_files = new QListWidget(m_listFrame);
     m_files->setObjectName(QStringLiteral("lstFiles"));
     m_files->setAccessibleName(QStringLiteral("商品图片文件列表"));
-    m_previewFrame = CataloguePanels::HeaderedFrame(this, QStringLiteral("图片预览"), QRect(),
+    m_previewFrame = CataloguePanels::HeaderedFrame(this, QStringLiteral("图片预览"),
+                                                    QRect(kRightLeft + kListWidth + 6, kBodyTop,
+                                                          kMiddleWidth - kListWidth - 6, 200),
                                                     QStringLiteral("pnlPreview"));
     m_preview = new QLabel(m_previewFrame);
     m_preview->setObjectName(QStringLiteral("imgPreview"));
