@@ -4,10 +4,12 @@
 #include "ErrorGuard.h"
 #include "FollowMinimise.h"
 #include "MessageSeam.h"
+#include "PictureLoader.h"
 #include "PictureToolbar.h"
 #include "ProductTree.h"
 #include "ProductTreeNode.h"
 #include "TMyButton1.h"
+#include "TPdtImage.h"
 #include "TPdtRootDirEditFrm.h"
 #include "TPdtTreeFrm.h"
 #include "TQryFrm.h"
@@ -15,7 +17,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,8 +82,7 @@ QLabel *textLabel(QWidget *parent, const QString &text, const QRect &geometry, c
 
 TPdtDirFrm::ViewerFn &TPdtDirFrm::Viewer()
 {
-    // Replaced by the picture viewer once it is built.
-    static ViewerFn viewer = [](const QStringList &, int, QWidget *) {};
+    static ViewerFn viewer = &TPdtImage::ShowPictures;
     return viewer;
 }
 
@@ -396,23 +396,13 @@ void TPdtDirFrm::previewSelected()
     m_preview->clear();
     if (name.isEmpty())
         return;
-    // Only the preview's size is decoded where the format allows it, so a
-    // large photo neither takes long nor the memory of the full picture.
-    QImageReader reader(QDir(m_folder).filePath(name));
-    const QSize own = reader.size();
-    if (own.isValid()) {
-        const QSize fit = ProductPictures::FitSize(own, m_preview->size());
-        if (fit.isValid() && fit != own)
-            reader.setScaledSize(fit);
-    }
-    QImage image = reader.read();
+    // Decoded straight at the preview's size: a large photo neither takes
+    // long nor the memory of the full picture.
+    const QImage image = PictureLoader::Preview(QDir(m_folder).filePath(name), m_preview->size());
     if (image.isNull()) {
         m_preview->setText(QStringLiteral("无法预览此图片"));
         return;
     }
-    if (!own.isValid())
-        image = image.scaled(ProductPictures::FitSize(image.size(), m_preview->size()), Qt::KeepAspectRatio,
-                             Qt::SmoothTransformation);
     m_preview->setPixmap(QPixmap::fromImage(image));
 }
 

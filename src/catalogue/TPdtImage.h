@@ -46,7 +46,6 @@ private:
     void showCurrent();
     void zoomChanged();
     void placeArea();
-    void updateButtons();
 
     QStringList m_files;
     int m_index = -1;

@@ -1,4 +1,5 @@
 #include "PictureFixture.h"
+#include "PictureLoader.h"
 #include "ProductPictures.h"
 #include "ProductTreeNode.h"
 #include "SysDao.h"
@@ -170,7 +171,7 @@ TEST_P(ProductPicturesTest, PreviewSizeFitsTheAreaKeepingTheAspect)
         {{0, 0}, {300, 200}, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PP::FitSize(c.picture, c.area), c.fit) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(PictureLoader::FitSize(c.picture, c.area), c.fit) << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST_P(ProductPicturesTest, ARootMissingHereIsUnsetForTheRunAndTheStoredSettingIsKept)
