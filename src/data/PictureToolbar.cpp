@@ -170,6 +170,39 @@ QPixmap PictureToolbar::ArtPixmap(Art art, int size)
         p.setPen(QPen(amber, 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(10, 16), QPointF(22, 16));
         break;
+    case Art::Previous:
+    case Art::Next: {
+        // A photo with an arrow pointing the way of the page.
+        p.setBrush(QColor(255, 255, 255, 40));
+        p.drawRoundedRect(QRectF(6, 5, 20, 16), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(8, 19), QPointF(14, 12), QPointF(18, 16), QPointF(21, 13), QPointF(24, 19)}));
+        const double d = art == Art::Next ? 1 : -1;
+        p.setPen(QPen(amber, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(16 - 9 * d, 27), QPointF(16 + 9 * d, 27));
+        p.drawPolyline(QPolygonF({QPointF(16 + 5 * d, 23), QPointF(16 + 9 * d, 27), QPointF(16 + 5 * d, 31)}));
+        break;
+    }
+    case Art::ZoomIn:
+    case Art::ZoomOut:
+        p.drawEllipse(QPointF(13, 13), 9, 9);
+        p.setPen(QPen(amber, 3.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(28, 28));
+        p.setPen(QPen(white, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9, 13), QPointF(17, 13));
+        if (art == Art::ZoomIn)
+            p.drawLine(QPointF(13, 9), QPointF(13, 17));
+        break;
+    case Art::ActualSize:
+        p.setBrush(QColor(255, 255, 255, 40));
+        p.drawRoundedRect(QRectF(3, 6, 26, 20), 2, 2);
+        p.setPen(QPen(green, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(8, 13), QPointF(10, 11), QPointF(10, 21)}));
+        p.drawPolyline(QPolygonF({QPointF(20, 13), QPointF(22, 11), QPointF(22, 21)}));
+        p.setBrush(green);
+        p.drawEllipse(QPointF(16, 13.5), 0.8, 0.8);
+        p.drawEllipse(QPointF(16, 18.5), 0.8, 0.8);
+        break;
     }
     return pm;
 }

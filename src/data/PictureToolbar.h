@@ -12,7 +12,11 @@ class PictureToolbar : public QFrame
     Q_OBJECT
 public:
     // The drawn pictures the program uses.
-    enum class Art { Add, Edit, Delete, Export, Close, Save, Query, Refresh, Mail, Clear };
+    enum class Art {
+        Add, Edit, Delete, Export, Close, Save, Query, Refresh, Mail, Clear,
+        // The picture viewer's.
+        Previous, Next, ZoomIn, ZoomOut, ActualSize
+    };
 
     explicit PictureToolbar(QWidget *parent = nullptr);
 

@@ -7,10 +7,17 @@
 #include "NumberFormat.h"
 #include "PanelPieces.h"
 #include "PictureToolbar.h"
+#include "PicturePreview.h"
+#include "ProductPictureBox.h"
+#include "ProductPictures.h"
+#include "SysDao.h"
+#include "TPdtImage.h"
 #include "StyleTexts.h"
 #include "TPdtTreeFrm.h"
 #include "TQryFrm.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,13 +59,38 @@ void ProductEntryFrm::AddStockSection(const FieldGrid &grid)
     ShowWithPermission(PermissionCost, {costLabel, m_cost});
 }
 
+void ProductEntryFrm::AddPictureBox()
+{
+    const int side = ProductPictureBox::PictureSide + 6;
+    m_pictureFrame = PanelPieces::HeaderedFrame(this, QStringLiteral("商品图片"),
+                                                QRect(0, 0, side + 8, kHeader + side + 8),
+                                                QStringLiteral("pnlProductPicture"));
+    m_pictureBox = new ProductPictureBox(m_pictureFrame);
+    m_pictureBox->move((m_pictureFrame->width() - m_pictureBox->width()) / 2, kHeader + 4);
+    connect(m_pictureBox, &ProductPictureBox::Clicked, this,
+            [this](const QString &file) { GuardAction(this, [this, file] { openViewer(file); }); });
+}
+
 void ProductEntryFrm::LayoutWithTree()
 {
     LayoutTreeEntry(Toolbar(), m_tree, m_productFrame, Hints(), Bottom(), this);
+    if (m_pictureFrame) {
+        // Beside the product panel; the window widens by the picture's column.
+        constexpr int gap = 2;
+        m_pictureFrame->move(m_productFrame->x() + m_productFrame->width() + gap, m_productFrame->y());
+        resize(width() + gap + m_pictureFrame->width(), height());
+    }
 }
 
 void ProductEntryFrm::Opened()
 {
+    if (m_pictureBox) {
+        // Read once per opening: the pictures are cached for this opening only.
+        SysDao dao;
+        ProductPictures::Settings settings(dao);
+        m_pictureRoot = settings.Read().PdtRootDir;
+        m_pictureBox->ClearCache();
+    }
     m_tree->RefreshFromMaster();
     productChanged();
 }
@@ -75,6 +107,7 @@ void ProductEntryFrm::productChanged()
     m_productFrame->resize(m_productFrame->width(), kHeader + 2 + m_product->height() + 2);
     RelayoutBelowQuery(m_productFrame, Bottom(), this, BelowQuery::GrowWindow);
     ReadStock();
+    showPicture();
     ProductChanged();
     ClearSaved();
 }
@@ -82,8 +115,29 @@ void ProductEntryFrm::productChanged()
 void ProductEntryFrm::styleChanged()
 {
     ReadStock();
+    showPicture();
     StyleChanged();
     ClearSaved();
+}
+
+void ProductEntryFrm::showPicture()
+{
+    if (!m_pictureBox)
+        return;
+    QString file;
+    if (m_product->Product() && !m_product->IsCategory())
+        file = PicturePreview::ChooseFile(m_pictureRoot, *m_product->Product(), m_product->ChosenStyleSuffix());
+    m_pictureBox->ShowFile(file);
+}
+
+void ProductEntryFrm::openViewer(const QString &file)
+{
+    const QFileInfo info(file);
+    const QDir folder = info.dir();
+    QStringList files;
+    for (const QString &name : ProductPictures::PictureFiles(folder.path()))
+        files << folder.filePath(name);
+    TPdtImage::ShowPictures(files, int(files.indexOf(file)), this);
 }
 
 void ProductEntryFrm::ReadStock()

@@ -3,6 +3,7 @@
 #include "EntryScreenFrm.h"
 #include "PdtStockDao.h"
 
+class ProductPictureBox;
 class QLineEdit;
 class TPdtTreeFrm;
 class TQryFrm;
@@ -13,7 +14,9 @@ class TQryFrm;
 // and style (the cost only with permission 29). Choosing a node or a style
 // value reads the stock again and lets the screen reset its entry; opening
 // the screen refreshes the tree from the master tree; a booking reads the
-// stock it left.
+// stock it left. A screen may show beside the product panel the chosen
+// product's picture for the chosen style, from the picture folders when
+// their root is set; clicking it opens the viewer on the product's pictures.
 class ProductEntryFrm : public EntryScreenFrm
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
 
     TPdtTreeFrm *TreePanel() const { return m_tree; }
     TQryFrm *ProductPanel() const { return m_product; }
+    // The product's picture, or null on a screen without one.
+    ProductPictureBox *PictureBox() const { return m_pictureBox; }
 
 protected:
     static constexpr int PermissionProfit = 28;
@@ -31,6 +36,9 @@ protected:
 
     // Appends "库存信息" ("当前库存：", "当前成本："); the screen's first section.
     void AddStockSection(const FieldGrid &grid);
+    // Adds the product's picture beside the product panel; call before
+    // LayoutWithTree.
+    void AddPictureBox();
     // Places toolbar, tree, hints, product panel and the bottom control; call
     // once the bottom control is complete.
     void LayoutWithTree();
@@ -63,6 +71,8 @@ protected:
 private:
     void productChanged();
     void styleChanged();
+    void showPicture();
+    void openViewer(const QString &file);
 
     PdtStockDao m_stockDao;
     PdtStockDao::Stock m_stockRow;
@@ -71,4 +81,8 @@ private:
     TQryFrm *m_product = nullptr;
     QLineEdit *m_stock = nullptr;
     QLineEdit *m_cost = nullptr;
+    QFrame *m_pictureFrame = nullptr;
+    ProductPictureBox *m_pictureBox = nullptr;
+    // The picture root as read when the screen was opened; empty when not set.
+    QString m_pictureRoot;
 };

@@ -103,6 +103,7 @@ TradeEntryFrm::TradeEntryFrm(TradeKind kind, QWidget *parent)
     buildParty(t);
     AddOperatorSection(kGrid, t.dateCaption, t.operatorCaption);
     AddConfirm();
+    AddPictureBox();
     LayoutWithTree();
 }
 
