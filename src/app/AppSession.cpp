@@ -1,5 +1,6 @@
 #include "AppSession.h"
 
+#include "AppPaths.h"
 #include "ClientDao.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
@@ -35,6 +36,7 @@
 #include "TPdtCountChartFrm.h"
 #include "TPdtCountFrm.h"
 #include "TPdtCtrlFrm.h"
+#include "TPdtDirFrm.h"
 #include "TPdtExportFrm.h"
 #include "TPdtImportFrm.h"
 #include "TPdtLossFrm.h"
@@ -107,6 +109,7 @@ void AppSession::RegisterWindows(TMainFrm *main)
 {
     main->RegisterWindow(0, 0, [](QWidget *parent) { return new TPdtCtrlFrm(parent); });
     main->RegisterWindow(0, 1, [](QWidget *parent) { return new TStyleEditFrm(parent); });
+    main->RegisterWindow(0, 2, [](QWidget *parent) { return new TPdtDirFrm(AppPaths::Home(), parent); });
 
     // The entry screens open the registers when the party is not listed yet.
     TPdtSellFrm::ClientEditor = [](QWidget *parent) { TClientEditFrm(parent).exec(); };

@@ -144,6 +144,19 @@ QStringList PictureFiles(const QString &folder)
                                   QDir::Name | QDir::IgnoreCase);
 }
 
+QSize FitSize(const QSize &picture, const QSize &area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {};
+    if (picture.width() <= area.width() && picture.height() <= area.height())
+        return picture;
+    const double pictureRatio = double(picture.width()) / picture.height();
+    const double areaRatio = double(area.width()) / area.height();
+    if (areaRatio > pictureRatio)
+        return {qMax(1, qRound(area.height() * pictureRatio)), area.height()};
+    return {area.width(), qMax(1, qRound(area.width() / pictureRatio))};
+}
+
 QString FileNameRefusal(const QString &name)
 {
     if (name.trimmed().isEmpty())

@@ -3,6 +3,7 @@
 #include "SettingsInfo.h"
 #include "StyleChoice.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,11 @@ QStringList PictureNameFilters();
 bool IsPictureName(const QString &fileName);
 // The names (not paths) of the picture files in `folder`, sorted by name.
 QStringList PictureFiles(const QString &folder);
+
+// The size a picture of `picture` is previewed at in `area`: its own size when
+// it is smaller in both directions, else scaled to fit with its aspect kept
+// (the height fills an area that is relatively wider, else the width).
+QSize FitSize(const QSize &picture, const QSize &area);
 
 // Why `name` cannot be a file name (empty, "/" or "\", one of : * ? " < > |
 // or a control character), or empty when it can.

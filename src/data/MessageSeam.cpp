@@ -120,8 +120,8 @@ QList<QUrl> sidebar()
     return urls;
 }
 
-QString runFileDialog(QWidget *parent, const QString &caption, const QString &dir,
-                      const QString &filter, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+QStringList runFileDialog(QWidget *parent, const QString &caption, const QString &dir,
+                          const QString &filter, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
 {
     QWidget *anchor = DialogMessageSeam::AnchorFor(parent);
     QFileDialog dialog(anchor ? anchor : (parent ? parent->window() : nullptr), caption,
@@ -141,10 +141,15 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &di
         split->setSizes({170, 570});
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    const QString chosen = dialog.selectedFiles().constFirst();
-    DialogFolders::Remember(chosen, mode == QFileDialog::Directory);
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    DialogFolders::Remember(chosen.constFirst(), mode == QFileDialog::Directory);
     return chosen;
+}
+
+QString firstOf(const QStringList &files)
+{
+    return files.isEmpty() ? QString() : files.constFirst();
 }
 } // namespace
 
@@ -233,19 +238,25 @@ bool DialogMessageSeam::Question(QWidget *parent, const QString &text, const QSt
 QString DialogMessageSeam::OpenFileName(QWidget *parent, const QString &caption,
                                         const QString &dir, const QString &filter)
 {
-    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    return firstOf(runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
+}
+
+QStringList DialogMessageSeam::OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                             const QString &filter)
+{
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
 }
 
 QString DialogMessageSeam::SaveFileName(QWidget *parent, const QString &caption,
                                         const QString &dir, const QString &filter)
 {
-    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return firstOf(runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile));
 }
 
 QString DialogMessageSeam::ExistingDirectory(QWidget *parent, const QString &caption,
                                              const QString &dir)
 {
-    return runFileDialog(parent, caption, dir, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory);
+    return firstOf(runFileDialog(parent, caption, dir, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory));
 }
 
 void RecordingMessageSeam::record(const QString &kind, const QString &text, const QString &title)
@@ -295,6 +306,17 @@ QString RecordingMessageSeam::SaveFileName(QWidget *, const QString &caption, co
                                            const QString &)
 {
     return nextFile(QStringLiteral("save"), caption, dir, false);
+}
+
+QStringList RecordingMessageSeam::OpenFileNames(QWidget *, const QString &caption, const QString &dir,
+                                                const QString &)
+{
+    record(QStringLiteral("openmany"), caption, caption);
+    folders << DialogFolders::Start(dir);
+    const QStringList answer = multiFileAnswers.isEmpty() ? QStringList() : multiFileAnswers.takeFirst();
+    if (!answer.isEmpty())
+        DialogFolders::Remember(answer.constFirst(), false);
+    return answer;
 }
 
 QString RecordingMessageSeam::ExistingDirectory(QWidget *, const QString &caption, const QString &dir)

@@ -29,6 +29,9 @@ public:
                                  const QString &filter) = 0;
     virtual QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
+    // Several existing files at once; empty when cancelled.
+    virtual QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                      const QString &filter) = 0;
     virtual QString ExistingDirectory(QWidget *parent, const QString &caption,
                                       const QString &dir) = 0;
 
@@ -80,6 +83,8 @@ public:
                          const QString &filter) override;
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
+    QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter) override;
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
 
     // The window a dialog asked for by `parent` is shown over (see above);
@@ -91,7 +96,8 @@ public:
 // `titles` (file dialogs record "open"/"save"/"folder" with the caption, and
 // the folder they would open in, per DialogFolders, in `folders`); answers
 // questions and dialogs from scripted queues (no answer left: 否 /
-// cancelled). A file answer is remembered like a chosen file.
+// cancelled; a several-files dialog, recorded "openmany", takes its answer
+// from `multiFileAnswers`). A file answer is remembered like a chosen file.
 class RecordingMessageSeam : public MessageSeam
 {
 public:
@@ -100,6 +106,7 @@ public:
     QStringList folders;
     QList<bool> answers;
     QStringList fileAnswers;
+    QList<QStringList> multiFileAnswers;
 
     void Information(QWidget *parent, const QString &text) override;
     void Warning(QWidget *parent, const QString &text) override;
@@ -109,6 +116,8 @@ public:
                          const QString &filter) override;
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
+    QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter) override;
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
 
 private:
