@@ -14,12 +14,8 @@ namespace PictureLoader {
 // The picture's size, read from its header without decoding.
 QSize PictureSize(const QString &file);
 
-// The size a picture of `picture` size is shown at in a `box`: its own size
-// when it fits in both directions, otherwise scaled to fit with its aspect
-// kept (the side that fills the box is exact, the other rounded).
-QSize FitSize(const QSize &picture, const QSize &box);
-
-// The picture decoded at FitSize(its size, box).
+// The picture decoded at its preview size in `box`
+// (ProductPictures::FitSize).
 QImage Preview(const QString &file, const QSize &box);
 
 // The picture decoded at `size` (its own size when `size` is empty), in a

@@ -77,24 +77,6 @@ TEST(PictureZoom, StepsInAndOutStopAtTheEnds)
     EXPECT_EQ(PictureZoom::Scaled(0, 5000), 0);
 }
 
-TEST(PictureLoader, FitsAPictureIntoABoxKeepingItsAspect)
-{
-    struct Case { QSize picture, box, expected; };
-    const Case cases[] = {
-        {{100, 50}, {200, 200}, {100, 50}},   // smaller both ways: own size
-        {{120, 120}, {120, 120}, {120, 120}}, // exactly the box
-        {{400, 200}, {120, 120}, {120, 60}},  // wider: the width fills
-        {{200, 400}, {120, 120}, {60, 120}},  // taller: the height fills
-        {{300, 200}, {150, 120}, {150, 100}},
-        {{130, 120}, {120, 120}, {120, 111}}, // 110.77 rounds up
-        {{1000, 10}, {120, 120}, {120, 1}},
-        {{10, 1000}, {120, 120}, {1, 120}},
-        {{0, 0}, {120, 120}, {}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(PictureLoader::FitSize(c.picture, c.box), c.expected) << c.picture.width() << "x" << c.picture.height();
-}
-
 TEST(PictureLoader, ReadsSizeAPreviewAndTheWholePicture)
 {
     QTemporaryDir tmp;
