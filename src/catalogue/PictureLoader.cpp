@@ -1,6 +1,6 @@
 #include "PictureLoader.h"
 
-#include "ProductPictures.h"
+#include <cmath>
 
 #include <QImageReader>
 
@@ -24,9 +24,22 @@ QSize PictureLoader::PictureSize(const QString &file)
     return size.isValid() ? size : QSize();
 }
 
+QSize PictureLoader::FitSize(const QSize &picture, const QSize &box)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return QSize();
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return picture;
+    const double ratio = double(picture.width()) / picture.height();
+    const double boxRatio = double(box.width()) / box.height();
+    if (boxRatio > ratio)
+        return QSize(qMax(1, int(std::lround(box.height() * ratio))), box.height());
+    return QSize(box.width(), qMax(1, int(std::lround(box.width() / ratio))));
+}
+
 QImage PictureLoader::Preview(const QString &file, const QSize &box)
 {
-    return Decode(file, ProductPictures::FitSize(PictureSize(file), box));
+    return Decode(file, FitSize(PictureSize(file), box));
 }
 
 QImage PictureLoader::Decode(const QString &file, const QSize &size)

@@ -14,8 +14,12 @@ namespace PictureLoader {
 // The picture's size, read from its header without decoding.
 QSize PictureSize(const QString &file);
 
-// The picture decoded at its preview size in `box`
-// (ProductPictures::FitSize).
+// The size a picture of size `picture` is shown at in `box`: its own size
+// when it fits both ways, else scaled to fill the box's height (a box
+// relatively wider than the picture) or its width, aspect kept, rounded.
+QSize FitSize(const QSize &picture, const QSize &box);
+
+// The picture decoded at FitSize(its size, box).
 QImage Preview(const QString &file, const QSize &box);
 
 // The picture decoded at `size` (its own size when `size` is empty), in a

@@ -85,8 +85,9 @@ TEST_P(ChartStatementsTest, ProductAndSourcePiesCoverTheirPeriod)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(texts(dao.GetProductSalesSql(c.year, c.month)), c.products) << c.year << "/" << c.month;
-        if (c.month > 0)
+        if (c.month > 0) {
             EXPECT_EQ(texts(dao.GetSourceSalesSql(c.year, c.month)), c.sources) << c.year << "/" << c.month;
+        }
     }
 }
 
