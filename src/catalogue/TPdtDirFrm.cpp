@@ -48,8 +48,10 @@ const QString kAskBuildNew = QStringLiteral("您已设定了新的商品树图�
 const QString kAskBuildTitle = QStringLiteral("确认商品树目录结构重建");
 const QString kAskNode = QStringLiteral("此商品或类别节点图片目录不存在,是否生成这个目录?");
 const QString kNodeMissing = QStringLiteral("当前商品节点图片目录不存在！");
-const QString kPictureFilter = QStringLiteral("JPG图片 (*.jpg);;BMP图片 (*.bmp);;GIF图片 (*.gif);;PNG图片 (*.png);;"
-                                              "所有支持的图片格式 (*.jpg *.bmp *.gif *.png)");
+// The dialog opens on all the formats, so that a folder's pictures all show at first.
+const QString kAllPictures = QStringLiteral("所有支持的图片格式 (*.jpg *.bmp *.gif *.png)");
+const QString kPictureFilter =
+    QStringLiteral("JPG图片 (*.jpg);;BMP图片 (*.bmp);;GIF图片 (*.gif);;PNG图片 (*.png);;") + kAllPictures;
 
 void inform(QWidget *parent, const QString &text)
 {
@@ -438,7 +440,8 @@ void TPdtDirFrm::addPictures()
         return;
     }
     const QStringList chosen =
-        MessageSeam::Current().OpenFileNames(this, QStringLiteral("添加商品图片"), QString(), kPictureFilter);
+        MessageSeam::Current().OpenFileNames(this, QStringLiteral("添加商品图片"), QString(), kPictureFilter,
+                                             kAllPictures);
     if (chosen.isEmpty())
         return;
     const ProductPictures::AddResult result = ProductPictures::AddPictures(folder, chosen);

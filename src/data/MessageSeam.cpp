@@ -121,7 +121,8 @@ QList<QUrl> sidebar()
 }
 
 QStringList runFileDialog(QWidget *parent, const QString &caption, const QString &dir,
-                          const QString &filter, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+                          const QString &filter, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode,
+                          const QString &shownFilter = QString())
 {
     QWidget *anchor = DialogMessageSeam::AnchorFor(parent);
     QFileDialog dialog(anchor ? anchor : (parent ? parent->window() : nullptr), caption,
@@ -132,6 +133,8 @@ QStringList runFileDialog(QWidget *parent, const QString &caption, const QString
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(accept);
     dialog.setFileMode(mode);
+    if (!shownFilter.isEmpty())
+        dialog.selectNameFilter(shownFilter);
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setSidebarUrls(sidebar());
@@ -242,9 +245,10 @@ QString DialogMessageSeam::OpenFileName(QWidget *parent, const QString &caption,
 }
 
 QStringList DialogMessageSeam::OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                             const QString &filter)
+                                             const QString &filter, const QString &shownFilter)
 {
-    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+    return runFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles,
+                         shownFilter);
 }
 
 QString DialogMessageSeam::SaveFileName(QWidget *parent, const QString &caption,
@@ -309,9 +313,10 @@ QString RecordingMessageSeam::SaveFileName(QWidget *, const QString &caption, co
 }
 
 QStringList RecordingMessageSeam::OpenFileNames(QWidget *, const QString &caption, const QString &dir,
-                                                const QString &)
+                                                const QString &, const QString &shownFilter)
 {
     record(QStringLiteral("openmany"), caption, caption);
+    shownFilters << shownFilter;
     folders << DialogFolders::Start(dir);
     const QStringList answer = multiFileAnswers.isEmpty() ? QStringList() : multiFileAnswers.takeFirst();
     if (!answer.isEmpty())

@@ -29,9 +29,10 @@ public:
                                  const QString &filter) = 0;
     virtual QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
-    // Several existing files at once; empty when cancelled.
+    // Several existing files at once; empty when cancelled. `shownFilter`,
+    // one of `filter`'s entries, is the one the dialog opens with (else the first).
     virtual QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                      const QString &filter) = 0;
+                                      const QString &filter, const QString &shownFilter = QString()) = 0;
     virtual QString ExistingDirectory(QWidget *parent, const QString &caption,
                                       const QString &dir) = 0;
 
@@ -84,7 +85,7 @@ public:
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter) override;
+                              const QString &filter, const QString &shownFilter = QString()) override;
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
 
     // The window a dialog asked for by `parent` is shown over (see above);
@@ -97,7 +98,8 @@ public:
 // the folder they would open in, per DialogFolders, in `folders`); answers
 // questions and dialogs from scripted queues (no answer left: 否 /
 // cancelled; a several-files dialog, recorded "openmany", takes its answer
-// from `multiFileAnswers`). A file answer is remembered like a chosen file.
+// from `multiFileAnswers` and records the filter it opens with in
+// `shownFilters`). A file answer is remembered like a chosen file.
 class RecordingMessageSeam : public MessageSeam
 {
 public:
@@ -107,6 +109,7 @@ public:
     QList<bool> answers;
     QStringList fileAnswers;
     QList<QStringList> multiFileAnswers;
+    QStringList shownFilters;
 
     void Information(QWidget *parent, const QString &text) override;
     void Warning(QWidget *parent, const QString &text) override;
@@ -117,7 +120,7 @@ public:
     QString SaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QStringList OpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter) override;
+                              const QString &filter, const QString &shownFilter = QString()) override;
     QString ExistingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
 
 private:

@@ -203,6 +203,8 @@ TEST_P(PictureWindowsTest, FileOperationsAskRefuseAndKeepExistingFiles)
 
     m_seam->multiFileAnswers = {{source + "/红 衫's.png", source + "/新.jpg"}};
     click(screen.get(), "btnAddPictures");
+    // The dialog opens showing every picture format, not only the first one listed.
+    EXPECT_EQ(m_seam->shownFilters, QStringList({"所有支持的图片格式 (*.jpg *.bmp *.gif *.png)"}));
     EXPECT_EQ(readAll(tShirtFolder() + "/红 衫's.png"), before);
     EXPECT_EQ(screen->ListedFiles(), QStringList({"新.jpg", "红 衫's.png"}));
     ASSERT_EQ(m_seam->messages.size(), 2);
