@@ -4,6 +4,7 @@
 #include "ClientDao.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
+#include "MessageSeam.h"
 #include "ErrorGuard.h"
 #include "LoginInfo.h"
 #include "PeriodQueryWindow.h"
@@ -46,6 +47,7 @@
 #include "TSalarySettingFrm.h"
 #include "TStyleEditFrm.h"
 #include "TSumIncomeExpenseQryFrm.h"
+#include "TServerProblemFrm.h"
 #include "TSupplierEditFrm.h"
 #include "TWorkStateEditFrm.h"
 #include "TWorkTimeLoginFrm.h"
@@ -66,7 +68,19 @@ void centre(QWidget *w)
         w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
     }
 }
+
+std::function<QString()> &mountTableReader()
+{
+    static std::function<QString()> reader;
+    return reader;
+}
 } // namespace
+
+void AppSession::SetMountTableReader(std::function<QString()> reader)
+{
+    mountTableReader() = std::move(reader);
+}
+
 
 AppSession::AppSession() = default;
 
@@ -75,6 +89,7 @@ AppSession::~AppSession()
     m_main.reset();
     m_login.reset();
     m_find.reset();
+    m_server.reset();
     CommonInfo::Destroy();
     DBMgr::GetInstance().Reset();
 }
@@ -91,18 +106,45 @@ bool AppSession::Start()
         return true;
     }
     qWarning().noquote() << "cannot open the books at" << outcome.location << ":" << outcome.error;
-    m_find = std::make_unique<TFindDatabaseFrm>();
-    m_find->ShowProblem(outcome.location, outcome.problem);
-    connect(m_find.get(), &TFindDatabaseFrm::DatabaseAdopted, this, &AppSession::showLogin);
+    using P = DbConnector::OpenProblem;
+    if (outcome.problem == P::Unreachable || outcome.problem == P::LoginRefused) {
+        // The books are on the server, not lost: no window here offers
+        // other books.
+        m_server = std::make_unique<TServerProblemFrm>();
+        m_server->ShowProblem(outcome.location, outcome.problem, outcome.error);
+        connect(m_server.get(), &TServerProblemFrm::DatabaseAdopted, this, &AppSession::showLogin);
+        connect(m_server.get(), &TServerProblemFrm::BooksProblem, this, &AppSession::showFindDatabase);
+        centre(m_server.get());
+        m_server->show();
+        return true;
+    }
+    showFindDatabase(outcome.location, outcome.problem);
+    return true;
+}
+
+void AppSession::showFindDatabase(const QString &location, DbConnector::OpenProblem problem)
+{
+    if (!m_find) {
+        m_find = std::make_unique<TFindDatabaseFrm>();
+        connect(m_find.get(), &TFindDatabaseFrm::DatabaseAdopted, this, &AppSession::showLogin);
+    }
+    m_find->ShowProblem(location, problem);
     centre(m_find.get());
     m_find->show();
-    return true;
 }
 
 void AppSession::showLogin()
 {
     centre(m_login.get());
     m_login->show();
+    // Embedded books on a network share: told once per database file.
+    GuardAction(m_login.get(), [this] {
+        const QString warning = Startup::NetworkShareWarning(
+            CommonInfo::GetInstance().DataPath,
+            mountTableReader() ? mountTableReader()() : Startup::ReadMountTable());
+        if (!warning.isEmpty())
+            MessageSeam::Current().Warning(m_login.get(), warning);
+    });
 }
 
 void AppSession::RegisterWindows(TMainFrm *main)

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "DbConnector.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
 
 class TFindDatabaseFrm;
+class TServerProblemFrm;
 class TMainFrm;
 class TLoginFrm;
 
 // Runs the window flow of a session: the login window when the books open,
-// the find-database window first when they do not, and the main window after
-// a good login.
+// the server window first when the database server does not answer or
+// refuses the login, the find-database window first when the books cannot be
+// opened otherwise, and the main window after a good login.
 class AppSession : public QObject
 {
     Q_OBJECT
@@ -24,6 +28,11 @@ public:
 
     TLoginFrm *LoginWindow() const { return m_login.get(); }
     TFindDatabaseFrm *FindDatabaseWindow() const { return m_find.get(); }
+    TServerProblemFrm *ServerProblemWindow() const { return m_server.get(); }
+
+    // The mount table read to warn about books on a network share (this
+    // computer's own unless set, for tests).
+    static void SetMountTableReader(std::function<QString()> reader);
     TMainFrm *MainWindow() const { return m_main.get(); }
 
     // Registers every window the main window opens.
@@ -31,9 +40,11 @@ public:
 
 private:
     void showLogin();
+    void showFindDatabase(const QString &location, DbConnector::OpenProblem problem);
     void onLoggedIn();
 
     std::unique_ptr<TLoginFrm> m_login;
     std::unique_ptr<TFindDatabaseFrm> m_find;
+    std::unique_ptr<TServerProblemFrm> m_server;
     std::unique_ptr<TMainFrm> m_main;
 };

@@ -3,6 +3,8 @@
 #include "AppPaths.h"
 #include "IniFile.h"
 
+#include <QStringList>
+
 namespace {
 const QString kInfos = QStringLiteral("Infos");
 
@@ -73,4 +75,26 @@ bool ReadIsClientInstallation()
 QString ReadSharedDataFolder()
 {
     return read(QStringLiteral("SharedDataFolder"), QStringLiteral("Installation"));
+}
+
+namespace {
+// Paths are kept on one line, separated by '|'.
+QStringList networkShareWarnings()
+{
+    return read(QStringLiteral("NetworkShare"), QStringLiteral("Warnings")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+} // namespace
+
+bool WasWarnedAboutNetworkShare(const QString &dataPath)
+{
+    return networkShareWarnings().contains(dataPath);
+}
+
+void RememberNetworkShareWarning(const QString &dataPath)
+{
+    QStringList paths = networkShareWarnings();
+    if (paths.contains(dataPath))
+        return;
+    paths << dataPath;
+    write(QStringLiteral("NetworkShare"), paths.join(QLatin1Char('|')), QStringLiteral("Warnings"));
 }

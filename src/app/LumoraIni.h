@@ -34,3 +34,8 @@ void WriteDatabasePassword(const QString &enciphered);
 // folder as seen from here.
 bool ReadIsClientInstallation();
 QString ReadSharedDataFolder();
+
+// Section "Warnings": the database files already warned about as lying on a
+// network file system, each told once.
+bool WasWarnedAboutNetworkShare(const QString &dataPath);
+void RememberNetworkShareWarning(const QString &dataPath);

@@ -7,9 +7,11 @@
 #include "DbError.h"
 #include "ExitBackup.h"
 #include "LumoraIni.h"
+#include "NetworkMounts.h"
 #include "TextCipher.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace Startup {
@@ -81,9 +83,14 @@ void AdoptChosenDatabase(const QString &dataPath, bool create)
 Notice Explain(DbConnector::OpenProblem problem, const QString &location)
 {
     using P = DbConnector::OpenProblem;
-    const QString shown = DbLocation::Parse(location).isServer() ? location : QDir::toNativeSeparators(location);
+    const DbLocation server = DbLocation::Parse(location);
+    const QString shown = server.isServer() ? location : QDir::toNativeSeparators(location);
+    const QString hostPort = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
     switch (problem) {
     case P::Missing:
+        if (server.isServer())
+            return {QStringLiteral("数据库服务器 %1 上没有名为“%2”的数据库。").arg(hostPort, server.database),
+                    QStringLiteral("请检查数据库名是否写对;若账本确实不在这台服务器上,请点击“浏览”选择数据库文件。")};
         return {QStringLiteral("找不到数据库 %1,它可能已被移动、改名或删除。").arg(shown),
                 QStringLiteral("请点击“浏览”选择数据库文件所在的位置。")};
     case P::Busy:
@@ -109,9 +116,14 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
         return {QStringLiteral("数据库 %1 由较新版本的程序创建。").arg(shown),
                 QStringLiteral("请升级本程序后再打开它。")};
     case P::Unreachable:
-        return {QStringLiteral("无法连接数据库服务器 %1。").arg(shown),
-                QStringLiteral("账本仍保存在服务器上,并没有丢失。请确认服务器已开启、网络畅通、"
-                               "用户名和密码正确,然后点击“重试”。")};
+        return {QStringLiteral("无法连接数据库服务器 %1,请检查服务器是否开启和网络是否连通。").arg(hostPort),
+                QStringLiteral("账本仍保存在服务器上,并没有丢失,请不要新建数据库。"
+                               "服务器开启、网络连通后请点击“重试”;服务器的地址或端口有变时请点击“数据库设置”。")};
+    case P::LoginRefused:
+        return {QStringLiteral("数据库服务器 %1 拒绝了用户“%2”的登录:用户名或密码不正确。")
+                    .arg(hostPort, server.user),
+                QStringLiteral("账本仍保存在服务器上,并没有丢失,请不要新建数据库。"
+                               "请在“数据库设置”中改正用户名或密码,或请服务器的管理员检查这个用户。")};
     case P::Other:
         break;
     }
@@ -121,13 +133,44 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
 
 bool MayOfferNewBooks(DbConnector::OpenProblem problem)
 {
-    return problem != DbConnector::OpenProblem::Busy && problem != DbConnector::OpenProblem::Unreachable;
+    using P = DbConnector::OpenProblem;
+    return problem != P::Busy && problem != P::Unreachable && problem != P::LoginRefused;
 }
 
 bool MayRetry(DbConnector::OpenProblem problem)
 {
     using P = DbConnector::OpenProblem;
     return problem == P::Busy || problem == P::Unreadable || problem == P::Unreachable;
+}
+
+QString NetworkShareWarning(const QString &dataPath, const QString &mountTable)
+{
+    const DbLocation location = DbLocation::Parse(dataPath);
+    if (location.isServer() || location.path.isEmpty())
+        return QString();
+    const QFileInfo file(location.path);
+    const QString real = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    const QString type = NetworkMounts::NetworkTypeOf(mountTable, real);
+    if (type.isEmpty() || WasWarnedAboutNetworkShare(location.path))
+        return QString();
+    RememberNetworkShareWarning(location.path);
+    return QStringLiteral("数据库文件 %1 位于网络共享文件夹上(%2)。\n"
+                          "几台电脑通过网络同时写同一个数据库文件,可能把它损坏:"
+                          "数据库文件的加锁在网络文件系统上并不可靠,两台电脑同时保存时,"
+                          "一台的记录可能覆盖另一台的,甚至使整个账本无法再打开。\n"
+                          "几台电脑共用一套账本时,建议改用数据库服务器(方法见帮助中的“网络用户设置”)。"
+                          "只有一台电脑使用这个文件时,可以继续使用。\n"
+                          "(这个提示对同一个数据库文件只显示一次。)")
+        .arg(QDir::toNativeSeparators(location.path), type);
+}
+
+QString ReadMountTable()
+{
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return QString();
+    // A file of /proc reports no size: read it to its end.
+    return QString::fromUtf8(mounts.readAll());
 }
 
 } // namespace Startup

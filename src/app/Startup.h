@@ -48,4 +48,13 @@ Outcome OpenBooks();
 // that cannot be opened throws DbConnector::DbOpenError.
 void AdoptChosenDatabase(const QString &dataPath, bool create);
 
+// The warning due for embedded books on a network file system (NFS, SMB and
+// the like, found in `mountTable`, the text of /proc/self/mounts): empty for
+// server books, a local file, or a file already warned about. A warning
+// returned is remembered in the ini file, so each database path is told once.
+QString NetworkShareWarning(const QString &dataPath, const QString &mountTable);
+
+// The mount table of this computer (empty when it cannot be read).
+QString ReadMountTable();
+
 } // namespace Startup

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "DbError.h"
 #include "ErrorGuard.h"
+#include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "Startup.h"
 #include "TMyButton1.h"
@@ -145,13 +146,20 @@ void TFindDatabaseFrm::onCreate()
     if (file.isEmpty())
         return;
     // New books are not the old ones found again: say so before making them.
-    if (!MessageSeam::Current().Question(
-            this,
-            QStringLiteral("新建的数据库是一套独立的、空白的账本:原来账本中的商品、库存、"
-                           "客户、供应商和所有记录都不会出现在其中,原来的账本也不会被修改。\n"
-                           "确定要新建数据库 %1 吗?")
-                .arg(QDir::toNativeSeparators(file)),
-            QStringLiteral("新建数据库")))
+    // Books kept on a server are shared with the other computers; a new file
+    // here splits this computer off from them.
+    const DbLocation configured = DbLocation::Parse(ReadIniInfo().DataPath);
+    const QString question = configured.isServer()
+        ? QStringLiteral("您设置的账本保存在数据库服务器 %1 上。新建数据库会在本机上开始一套独立的、空白的账本:"
+                         "服务器上的商品、库存、客户、供应商和所有记录都不会出现在其中,"
+                         "以后本机记的账也不会进入服务器上的账本,其他电脑看不到。"
+                         "服务器上的账本不会被修改。\n确定要在本机新建数据库 %2 吗?")
+              .arg(QStringLiteral("%1:%2").arg(configured.host).arg(configured.port), QDir::toNativeSeparators(file))
+        : QStringLiteral("新建的数据库是一套独立的、空白的账本:原来账本中的商品、库存、"
+                         "客户、供应商和所有记录都不会出现在其中,原来的账本也不会被修改。\n"
+                         "确定要新建数据库 %1 吗?")
+              .arg(QDir::toNativeSeparators(file));
+    if (!MessageSeam::Current().Question(this, question, QStringLiteral("新建数据库")))
         return;
     try {
         Startup::AdoptChosenDatabase(file, true);

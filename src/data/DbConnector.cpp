@@ -69,9 +69,13 @@ void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
     db = QSqlDatabase();
     if (sqlite)
         fail(name, QStringLiteral("无法打开 %1: %2").arg(shown, error.text()), OpenProblem::Unreadable);
-    // The server's own words; a database that is not there is the only
-    // answer that means the books are not on this server.
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // The server's own words. A database that is not there is the only
+    // answer that means the books are not on this server; a refused login
+    // means the server is up but the user name or password is wrong.
+    const QString detail = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+    if (detail.contains(QLatin1String("authentication failed")) || detail.contains(QLatin1String("no password supplied"))
+        || (detail.contains(QLatin1String("role \"")) && detail.contains(QLatin1String("does not exist"))))
+        fail(name, QStringLiteral("数据库服务器 %1 拒绝了登录: %2").arg(shown, detail), OpenProblem::LoginRefused);
     if (detail.contains(QLatin1String("does not exist")))
         fail(name, QStringLiteral("服务器上没有数据库 %1: %2").arg(shown, detail), OpenProblem::Missing);
     fail(name, QStringLiteral("无法连接数据库服务器 %1: %2").arg(shown, detail), OpenProblem::Unreachable);

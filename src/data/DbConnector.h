@@ -17,7 +17,8 @@ enum class OpenProblem {
     Unreadable,  // no permission to read (or write) it, or not a plain file
     Foreign,     // not SQLite at all, or a database without this program's tables
     Newer,       // made by a newer version of this program
-    Unreachable, // the database server does not answer or refuses the login
+    Unreachable, // the database server does not answer (down, refused, timed out, unknown host)
+    LoginRefused, // the server answered but refused the user name or password
     Other,
 };
 
