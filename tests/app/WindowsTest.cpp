@@ -155,6 +155,8 @@ TEST_F(WindowsTest, FindDatabaseTellsWhatIsWrongWithTheBooks)
         {P::Unreadable, "/店/账本.db", "权限", true, true, "find-database-unreadable"},
         {P::Foreign, "/店/表格.xlsx", "不是本系统的数据库", true, false, "find-database-foreign"},
         {P::Unreachable, "postgresql://shop@10.0.0.9:5432/books", "没有丢失", false, true, "find-database-server"},
+        {P::LoginRefused, "postgresql://shop@10.0.0.9:5432/books", "拒绝了用户“shop”的登录", false, false,
+         "find-database-login"},
     };
     for (const auto &c : cases) {
         TFindDatabaseFrm find;
