@@ -38,8 +38,9 @@ void TServerProblemFrm::ShowProblem(const QString &location, DbConnector::OpenPr
 {
     const Startup::Notice notice = Startup::Explain(problem, location);
     QString text = notice.message + QLatin1Char('\n') + notice.advice;
-    if (!detail.trimmed().isEmpty())
-        text += QStringLiteral("\n(%1)").arg(detail.trimmed());
+    // The engine's own words, on one line, for whoever looks after the server.
+    if (!detail.simplified().isEmpty())
+        text += QStringLiteral("\n(%1)").arg(detail.simplified());
     m_hint->setText(text);
 }
 

@@ -7,6 +7,7 @@
 #include "MessageSeam.h"
 #include "NetworkMounts.h"
 #include "RecordingSeamScope.h"
+#include "Screenshots.h"
 #include "Startup.h"
 #include "TDatabaseSettingFrm.h"
 #include "TFindDatabaseFrm.h"
@@ -75,6 +76,7 @@ TEST_F(ServerStartTest, AServerThatIsDownGetsItsOwnWindowAndRetry)
     EXPECT_TRUE(hint.contains(QStringLiteral("没有丢失"))) << hint.toStdString();
     EXPECT_EQ(server->findChild<QPushButton *>("btnCreate"), nullptr);
     EXPECT_EQ(ReadIniInfo().DataPath, kDownServer);
+    SaveScreenshot(server, "server-unreachable");
 
     // Still down: the window stays, with the same news, and nothing else opens.
     click(server, "btnRetry");
