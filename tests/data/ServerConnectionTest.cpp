@@ -12,6 +12,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using Engine = SqlDialect::Engine;
@@ -283,6 +288,44 @@ TEST_F(DroppedConnectionTest, ServerThatStaysAwayIsToldAndTriedAgainNextTime)
     shared.setPort(port);
     EXPECT_TRUE(GuardAction(nullptr, [] { saveProduct("P1"); })) << seam->messages.last().toStdString();
     EXPECT_EQ(savedCodes(), (QStringList{"P0", "P1"}));
+}
+
+// ---------------------------------------------------------------------------
+// A server that takes the connection but never answers (a hung machine, a
+// network that swallows the replies): opening gives up after the connect
+// time-out and says so, instead of freezing the program.
+
+TEST(ServerConnectTimeoutTest, SilentServerIsGivenUpWithAPlainMessage)
+{
+    // A socket that listens but never accepts: the system completes the
+    // handshake, and nobody ever answers the login.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    const DbLocation silent =
+        DbLocation::Parse(QStringLiteral("postgresql://lumora@127.0.0.1:%1/books").arg(port));
+    ASSERT_TRUE(silent.isServer());
+    try {
+        DbConnector::OpenExisting(silent, QString(), QStringLiteral("silent-server"));
+        ADD_FAILURE() << "a server that never answered was opened";
+    } catch (const DbConnector::DbOpenError &e) {
+        EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::Unreachable);
+        EXPECT_TRUE(e.Message().contains(
+            QStringLiteral("在 %1 秒内没有应答").arg(DbConnector::ConnectTimeoutSeconds)))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("数据库设置"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("silent-server")));
+    ::close(listener);
 }
 
 } // namespace
