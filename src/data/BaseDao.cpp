@@ -49,12 +49,14 @@ QSqlQuery BaseDao::run(const QString &sql, bool forwardOnly)
 {
     if (hook())
         hook()(sql);
+    if (m_db.isValid())
+        EnsureConnected(m_db);
     if (!m_db.isValid() || !m_db.isOpen())
         throw DbError(QStringLiteral("没有打开的数据库连接"), sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(forwardOnly);
     if (!q.exec(sql))
-        throw DbError(q.lastError().text(), sql);
+        throw StatementFailure(m_db, q.lastError(), sql);
     return q;
 }
 
@@ -65,7 +67,7 @@ void BaseDao::ExecSql(const QString &sql)
 
 DbRows BaseDao::Select(const QString &sql)
 {
-    return DbRows(run(sql, true), sql);
+    return DbRows(run(sql, true), sql, m_db);
 }
 
 QString BaseDao::InsertRowSql(const QString &table, const QStringList &fields,

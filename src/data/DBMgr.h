@@ -1,7 +1,11 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QSqlDatabase>
 #include <QString>
+
+class QSqlError;
 
 // Process-wide holder of the one shared connection. It owns the connection:
 // replacing it or calling Reset closes the old one and removes it from Qt's
@@ -31,3 +35,24 @@ private:
 
 // Closes `name` and removes it from Qt's registry once no copy is left here.
 void ReleaseConnection(const QString &name);
+
+// Every statement of the data layer passes through these two, so a server
+// that dropped the connection (a restart, an administrator ending the
+// session, a network cut) costs one failed action, never the rest of the
+// session.
+
+// Turns a statement the engine refused into the DbError to throw: another
+// computer's lock held past the time-out becomes "另一台电脑正在保存，请稍后再试";
+// a connection the server dropped is told as such and remembered, so the next
+// action opens it again.
+DbError StatementFailure(const QSqlDatabase &db, const QSqlError &error, const QString &sql);
+
+// Called before a statement and at the start of a transaction: a connection
+// found lost earlier is opened again, with the session settings. Inside an
+// open transaction it is never reopened (the statements before would be lost
+// without a word): that throws DbError, and the transaction rolls back.
+// Throws DbError when the server does not answer again.
+void EnsureConnected(QSqlDatabase db);
+
+// Kept by DbTransaction: whether a transaction is open on `db`.
+void NoteTransaction(const QSqlDatabase &db, bool open);

@@ -49,7 +49,7 @@ QSqlDatabase addPostgres(const DbLocation &loc, const QString &password, const Q
         db.setUserName(loc.user);
     if (!password.isEmpty())
         db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds));
     return db;
 }
 
@@ -78,6 +78,14 @@ void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
         fail(name, QStringLiteral("数据库服务器 %1 拒绝了登录: %2").arg(shown, detail), OpenProblem::LoginRefused);
     if (detail.contains(QLatin1String("does not exist")))
         fail(name, QStringLiteral("服务器上没有数据库 %1: %2").arg(shown, detail), OpenProblem::Missing);
+    if (detail.contains(QLatin1String("timeout expired")))
+        fail(name,
+             QStringLiteral("数据库服务器 %1 在 %2 秒内没有应答。请检查网络和服务器是否开着，"
+                            "或在“数据库设置”中改正服务器地址。(%3)")
+                 .arg(shown)
+                 .arg(ConnectTimeoutSeconds)
+                 .arg(detail.trimmed()),
+             OpenProblem::Unreachable);
     fail(name, QStringLiteral("无法连接数据库服务器 %1: %2").arg(shown, detail), OpenProblem::Unreachable);
 }
 
@@ -88,7 +96,11 @@ QStringList sessionSettings(const QSqlDatabase &db)
         // WAL with full sync: a saved entry survives a crash or power loss.
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
-    return {QStringLiteral("SET DateStyle = 'ISO, YMD'"), QStringLiteral("SET standard_conforming_strings = on")};
+    // A save that waits for another computer's lock, or a session left idle
+    // inside a transaction, gives up after the busy time-out as on SQLite.
+    return {QStringLiteral("SET DateStyle = 'ISO, YMD'"), QStringLiteral("SET standard_conforming_strings = on"),
+            QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()),
+            QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(busyTimeout())};
 }
 
 // What an SQLite result code (primary or extended) says about the file.
@@ -327,6 +339,28 @@ QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
         throw DbError(error);
     }
     return OpenExisting(DbLocation::File(path), password, connectionName);
+}
+
+void Reopen(QSqlDatabase &db)
+{
+    const auto lost = [](const QString &detail) {
+        return DbError(QStringLiteral("与数据库服务器的连接已断开，重新连接没有成功。请检查网络和服务器后再试，"
+                                      "或在“数据库设置”中检查服务器地址。\n(%1)")
+                           .arg(detail.trimmed()),
+                       QString(), DbError::Kind::ConnectionLost);
+    };
+    db.close();
+    if (!db.open())
+        throw lost(db.lastError().text());
+    for (const QString &sql : sessionSettings(db)) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            const QString detail = q.lastError().text();
+            q = QSqlQuery();
+            db.close();
+            throw lost(detail);
+        }
+    }
 }
 
 namespace {

@@ -50,13 +50,22 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
 // opens it. An SQLite file must not exist yet (its folder is created); it is
 // built under a temporary name and renamed into place when complete. A
 // server database must exist and hold no tables of ours.
-// How long an SQLite statement waits for another program's lock before it
-// gives up as busy (10 seconds unless set).
+// How long a statement waits for another computer's lock before it gives up
+// as busy (10 seconds unless set): SQLite's busy time-out, and on PostgreSQL
+// the lock time-out and the time a session may stay idle inside a
+// transaction. Applies to connections opened afterwards.
 void SetBusyTimeout(int milliseconds);
 int BusyTimeout();
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
                        const QString &connectionName);
+
+// Opens a connection the server dropped again, with the session settings.
+// Throws DbError (ConnectionLost) when the server does not answer.
+void Reopen(QSqlDatabase &db);
+
+// How long a connection attempt waits for a database server before it gives up.
+constexpr int ConnectTimeoutSeconds = 5;
 
 // Creates an empty database on a PostgreSQL server with the UTF8 encoding and
 // the "C" collation the program's text order relies on; `maintenance` names

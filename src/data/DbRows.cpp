@@ -1,10 +1,14 @@
 #include "DbRows.h"
 
+#include "DBMgr.h"
 #include "DbError.h"
 
 #include <QSqlError>
 
-DbRows::DbRows(QSqlQuery query, QString sql) : m_query(std::move(query)), m_sql(std::move(sql)) {}
+DbRows::DbRows(QSqlQuery query, QString sql, QSqlDatabase db)
+    : m_query(std::move(query)), m_sql(std::move(sql)), m_db(std::move(db))
+{
+}
 
 bool DbRows::next()
 {
@@ -14,6 +18,6 @@ bool DbRows::next()
     // only the error tells them apart.
     const QSqlError error = m_query.lastError();
     if (error.type() != QSqlError::NoError)
-        throw DbError(error.text(), m_sql);
+        throw StatementFailure(m_db, error, m_sql);
     return false;
 }

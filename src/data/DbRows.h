@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -13,7 +14,7 @@
 class DbRows
 {
 public:
-    DbRows(QSqlQuery query, QString sql);
+    DbRows(QSqlQuery query, QString sql, QSqlDatabase db);
 
     // Moves to the next row; false after the last one. Throws DbError when
     // the database reports an error instead of a row.
@@ -30,4 +31,5 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QSqlDatabase m_db;
 };

@@ -26,7 +26,11 @@ bool GuardAction(QWidget *parent, const std::function<void()> &action)
         return true;
     } catch (const DbError &e) {
         qWarning().noquote() << "database error:" << e.Message() << "|" << e.Sql();
-        MessageSeam::Current().Error(parent, DbErrorText(e.Message(), e.Sql()));
+        // A lock held by another computer or a dropped connection is told in
+        // the user's words alone: the statement would say nothing more to him.
+        MessageSeam::Current().Error(parent, e.ErrorKind() == DbError::Kind::Other
+                                                 ? DbErrorText(e.Message(), e.Sql())
+                                                 : e.Message());
     } catch (const std::exception &e) {
         qWarning().noquote() << "error:" << e.what();
         MessageSeam::Current().Error(parent, QStringLiteral("操作失败:\n") + QString::fromUtf8(e.what()));

@@ -66,15 +66,17 @@ ResultGridModel::ResultGridModel(QObject *parent) : QSqlQueryModel(parent) {}
 void ResultGridModel::run(const QString &sql, const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (db.isValid())
+        EnsureConnected(db);
     if (!db.isValid() || !db.isOpen()) {
         Close();
         throw DbError(QStringLiteral("没有打开的数据库连接"), sql);
     }
     QSqlQuery query(db);
     if (!query.exec(sql)) {
-        const QString message = query.lastError().text();
+        const DbError failure = StatementFailure(db, query.lastError(), sql);
         Close();
-        throw DbError(message, sql);
+        throw failure;
     }
     setQuery(std::move(query));
     while (canFetchMore())
@@ -83,9 +85,9 @@ void ResultGridModel::run(const QString &sql, const QString &connectionName)
     // the query keeps the error, and a short list is never shown as whole.
     const QSqlError error = lastError().isValid() ? lastError() : QSqlQueryModel::query().lastError();
     if (error.isValid()) {
-        const QString message = error.text();
+        const DbError failure = StatementFailure(db, error, sql);
         Close();
-        throw DbError(message, sql);
+        throw failure;
     }
     m_open = true;
     m_sql = sql;

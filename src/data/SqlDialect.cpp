@@ -1,5 +1,6 @@
 #include "SqlDialect.h"
 
+#include "DBMgr.h"
 #include "DbError.h"
 
 #include <QSqlError>
@@ -109,19 +110,28 @@ void execOrThrow(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(q.lastError().text(), sql);
+        throw StatementFailure(db, q.lastError(), sql);
 }
 } // namespace
 
 void SqlDialect::beginWrite(QSqlDatabase &db) const
 {
+    EnsureConnected(db);
     if (isSQLite()) {
         // A deferred BEGIN would let two writers read the same row and both
         // write; IMMEDIATE takes the write lock before the first read.
         execOrThrow(db, QStringLiteral("BEGIN IMMEDIATE"));
     } else {
-        if (!db.transaction())
-            throw DbError(db.lastError().text(), QStringLiteral("BEGIN"));
+        if (!db.transaction()) {
+            const DbError failure = StatementFailure(db, db.lastError(), QStringLiteral("BEGIN"));
+            if (failure.ErrorKind() != DbError::Kind::ConnectionLost)
+                throw failure;
+            // Nothing of this transaction has reached the server: open the
+            // connection again and begin once more.
+            EnsureConnected(db);
+            if (!db.transaction())
+                throw StatementFailure(db, db.lastError(), QStringLiteral("BEGIN"));
+        }
         // The same for every computer sharing the books: writers take turns,
         // as they do on SQLite, so a read-compute-write never loses an update.
         try {
@@ -138,7 +148,7 @@ void SqlDialect::commit(QSqlDatabase &db) const
     if (isSQLite())
         execOrThrow(db, QStringLiteral("COMMIT"));
     else if (!db.commit())
-        throw DbError(db.lastError().text(), QStringLiteral("COMMIT"));
+        throw StatementFailure(db, db.lastError(), QStringLiteral("COMMIT"));
 }
 
 void SqlDialect::rollback(QSqlDatabase &db) const
