@@ -7,6 +7,7 @@
 namespace {
 const QString kDatabaseList = QStringLiteral("pragma database_list");
 const QString kCopyInto = QStringLiteral("VACUUM INTO %1");
+const QString kQuickCheck = QStringLiteral("pragma quick_check");
 } // namespace
 
 bool BackupDao::IsCopiedHere() const
@@ -27,4 +28,10 @@ QString BackupDao::LiveFile()
 void BackupDao::CopyInto(const QString &file)
 {
     ExecSql(kCopyInto.arg(SqlText::Quote(file)));
+}
+
+bool BackupDao::IsWhole()
+{
+    DbRows rows = Select(kQuickCheck);
+    return rows.next() && rows.value(0).toString() == QLatin1String("ok") && !rows.next();
 }

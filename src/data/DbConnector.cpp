@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "OwnerOnlyFile.h"
 #include "Schema.h"
+#include "UpgradeBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,18 @@ int &busyTimeout()
 {
     static int ms = 10000;
     return ms;
+}
+
+QString &upgradeBackupFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+UpgradeNote &lastUpgrade()
+{
+    static UpgradeNote note;
+    return note;
 }
 
 QSqlDatabase addSqlite(const QString &path, const char *mode, const QString &name)
@@ -182,8 +195,37 @@ void checkFile(const QString &path)
                               .arg(size));
 }
 
-QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const QString &shown)
+// Older books: a checked copy first, then the upgrade in one transaction. No
+// copy, no upgrade; either way the books open as they are.
+void upgradeIfOlder(QSqlDatabase db, const DbLocation &location, const QString &password)
 {
+    const int version = Schema::VersionOf(db);
+    UpgradeNote &note = lastUpgrade();
+    if (version >= Schema::CurrentVersion)
+        return;
+    note.fromVersion = version;
+    try {
+        note.backupFile = UpgradeBackup::Take(db, location, password, version, upgradeBackupFolder());
+    } catch (const DbError &e) {
+        note.result = UpgradeNote::Result::NotBackedUp;
+        note.message = e.Message();
+        return;
+    }
+    try {
+        Schema::Upgrade(db, version);
+        note.result = UpgradeNote::Result::Upgraded;
+    } catch (const DbError &e) {
+        // Read only or held by another program: tried again next time.
+        note.result = UpgradeNote::Result::Failed;
+        note.message = e.Message();
+    }
+}
+
+QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbLocation &location,
+                                const QString &password)
+{
+    const QString shown = location.isServer() ? location.ToString() : QDir::toNativeSeparators(location.path);
+    lastUpgrade() = UpgradeNote();
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     const auto refuse = [&](const QSqlError &error) {
         const QString detail = sqlite ? sqliteDetail(error) : error.text();
@@ -243,20 +285,21 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const QSt
         if (!q.exec(sql))
             refuse(q.lastError());
     }
-    const int version = Schema::VersionOf(db);
-    if (version < Schema::CurrentVersion) {
-        // An upgrade only adds speed: books that cannot take it now (read
-        // only, held by another program) are used as they are and upgraded
-        // at a later opening.
-        try {
-            Schema::Upgrade(db, version);
-        } catch (const DbError &) {
-        }
-    }
+    upgradeIfOlder(db, location, password);
     return db;
 }
 
 } // namespace
+
+void SetUpgradeBackupFolder(const QString &folder)
+{
+    upgradeBackupFolder() = folder;
+}
+
+UpgradeNote LastUpgrade()
+{
+    return lastUpgrade();
+}
 
 void SetBusyTimeout(int milliseconds)
 {
@@ -275,12 +318,12 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
     if (location.isServer()) {
         QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
         openOrFail(db, connectionName, location.ToString());
-        return verifyAndConfigure(db, connectionName, location.ToString());
+        return verifyAndConfigure(db, connectionName, location, password);
     }
     checkFile(location.path);
     QSqlDatabase db = addSqlite(location.path, "rw", connectionName);
     openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
-    return verifyAndConfigure(db, connectionName, QDir::toNativeSeparators(location.path));
+    return verifyAndConfigure(db, connectionName, location, password);
 }
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,

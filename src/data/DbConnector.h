@@ -57,6 +57,28 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
 void SetBusyTimeout(int milliseconds);
 int BusyTimeout();
 
+// Books of an older schema version are upgraded when opened, but only after
+// a checked copy of them is taken (UpgradeBackup) into this folder; when it
+// is empty, beside an embedded file, or the user's data folder for a server.
+void SetUpgradeBackupFolder(const QString &folder);
+
+// What became of older books at the last opening. Books whose copy or
+// upgrade failed are used as they are and tried again at the next opening.
+struct UpgradeNote
+{
+    enum class Result {
+        None,        // the books were of the current version
+        Upgraded,    // copied to `backupFile`, then upgraded
+        NotBackedUp, // no copy could be taken: not upgraded (`message` says why)
+        Failed,      // copied, but the upgrade itself failed and was undone
+    };
+    Result result = Result::None;
+    int fromVersion = 0;
+    QString backupFile;
+    QString message;
+};
+UpgradeNote LastUpgrade();
+
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
                        const QString &connectionName);
 

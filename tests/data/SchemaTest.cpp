@@ -5,7 +5,15 @@
 #include "Schema.h"
 #include "TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <functional>
+#include <memory>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -194,33 +202,265 @@ QStringList partyIndexes(QSqlDatabase db, Engine engine)
     return names;
 }
 
+// Turns fresh books back into books as the first version left them.
+void makeFirstVersion(QSqlDatabase db, const QStringList &partyIndexNames)
+{
+    BaseDao dao(db);
+    for (const QString &name : partyIndexNames)
+        dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
+    dao.ExecSql("CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)");
+    dao.ExecSql("CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)");
+    dao.ExecSql("CREATE INDEX ix_PdtDecRecord_Client ON PdtDecRecord (ClientId)");
+    dao.ExecSql("CREATE INDEX ix_ClientPdtReturn_Client ON ClientPdtReturn (ClientId)");
+    dao.ExecSql("DELETE FROM SchemaVersion");
+    dao.InsertRow("SchemaVersion", {"Version"}, {1});
+}
+
 TEST_P(SchemaTest, BooksOfTheFirstVersionAreUpgradedWhenOpened)
 {
     LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
     TestDatabase tdb(GetParam());
     const QStringList current = partyIndexes(tdb.db(), GetParam());
     ASSERT_EQ(current.size(), 4);
-    {
-        // The books as the first version left them.
-        BaseDao dao(tdb.db());
-        for (const QString &name : current)
-            dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
-        dao.ExecSql("CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)");
-        dao.ExecSql("CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)");
-        dao.ExecSql("CREATE INDEX ix_PdtDecRecord_Client ON PdtDecRecord (ClientId)");
-        dao.ExecSql("CREATE INDEX ix_ClientPdtReturn_Client ON ClientPdtReturn (ClientId)");
-        dao.ExecSql("DELETE FROM SchemaVersion");
-        dao.InsertRow("SchemaVersion", {"Version"}, {1});
-    }
+    makeFirstVersion(tdb.db(), current);
     ASSERT_EQ(Schema::VersionOf(tdb.db()), 1);
+    QTemporaryDir backups;
+    DbConnector::SetUpgradeBackupFolder(backups.path());
     {
         QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
         EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
     }
+    DbConnector::SetUpgradeBackupFolder(QString());
     QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
     EXPECT_EQ(partyIndexes(tdb.db(), GetParam()), current);
     EXPECT_EQ(Schema::VersionOf(tdb.db()), Schema::CurrentVersion);
 }
+
+// Every row of the movement records, as text, in a stable order.
+QStringList dumpMovements(QSqlDatabase db)
+{
+    BaseDao dao(db);
+    QStringList rows;
+    for (const char *table : {"PdtIncRecord", "PdtDecRecord", "ClientPdtReturn", "SupplierPdtReturn"}) {
+        DbRows q = dao.Select(QStringLiteral("select * from %1 order by Id").arg(QString::fromLatin1(table)));
+        while (q.next()) {
+            QStringList cells{QString::fromLatin1(table)};
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+void bookSomeMovements(QSqlDatabase db)
+{
+    BaseDao dao(db);
+    dao.InsertRow("PdtIncRecord", {"PdtCode", "IncDate", "IncCount", "IncPrice", "SupplierId", "Rem"},
+                  {"P01", QDate(2026, 11, 2), 12, 3.5, 1, "首批进货"});
+    dao.InsertRow("PdtIncRecord", {"PdtCode", "IncDate", "IncCount", "IncPrice", "SupplierId"},
+                  {"P02", QDate(2026, 11, 3), 4, 20.25, 2});
+    dao.InsertRow("PdtDecRecord", {"PdtCode", "DecDate", "PdtCount", "PdtPrice", "ClientId", "Rem"},
+                  {"P01", QDate(2026, 11, 5), 2, 6.8, 7, "网店订单"});
+    dao.InsertRow("ClientPdtReturn", {"PdtCode", "ReturnDate", "PdtCount", "PdtPrice", "ClientId"},
+                  {"P01", QDate(2026, 11, 9), 1, 6.8, 7});
+    dao.InsertRow("SupplierPdtReturn", {"PdtCode", "ReturnDate", "SupplierId"}, {"P02", QDate(2026, 11, 10), 2});
+}
+
+// The books as the first version left them, with a few movements booked,
+// on a connection of their own.
+class SchemaUpgradeTest : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+        tdb = std::make_unique<TestDatabase>(GetParam(), false);
+        current = partyIndexes(tdb->db(), GetParam());
+        ASSERT_EQ(current.size(), 4);
+        bookSomeMovements(tdb->db());
+        makeFirstVersion(tdb->db(), current);
+        movements = dumpMovements(tdb->db());
+        ASSERT_EQ(movements.size(), 5);
+        ASSERT_TRUE(backups.isValid());
+        DbConnector::SetUpgradeBackupFolder(backups.path());
+    }
+    void TearDown() override
+    {
+        DbConnector::SetUpgradeBackupFolder(QString());
+        QSqlDatabase::removeDatabase(QStringLiteral("opened"));
+    }
+    // Opens the books as the program does, checks what it found, and closes
+    // them again.
+    DbConnector::UpgradeNote open()
+    {
+        {
+            QSqlDatabase opened = tdb->openSecondConnection(QStringLiteral("opened"));
+            EXPECT_EQ(dumpMovements(opened), movements);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("opened"));
+        return DbConnector::LastUpgrade();
+    }
+    QStringList backupFiles() const
+    {
+        return QDir(backups.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    std::unique_ptr<TestDatabase> tdb;
+    QStringList current;
+    QStringList movements;
+    QTemporaryDir backups;
+};
+
+// Runs one of the server's client tools; its standard output.
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    EXPECT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    return tool.readAllStandardOutput();
+}
+
+TEST_P(SchemaUpgradeTest, IsUpgradedAfterACheckedCopyOfTheOldBooks)
+{
+    const DbConnector::UpgradeNote note = open();
+    ASSERT_EQ(note.result, DbConnector::UpgradeNote::Result::Upgraded) << note.message.toStdString();
+    EXPECT_EQ(note.fromVersion, 1);
+    EXPECT_EQ(Schema::VersionOf(tdb->db()), Schema::CurrentVersion);
+    EXPECT_EQ(partyIndexes(tdb->db(), GetParam()), current);
+    EXPECT_EQ(dumpMovements(tdb->db()), movements);
+
+    // The copy sits in the backup folder under a name a user recognises,
+    // and opens as the books were: first version, same movements.
+    ASSERT_EQ(backupFiles(), QStringList{QFileInfo(note.backupFile).fileName()});
+    EXPECT_TRUE(QFileInfo(note.backupFile).fileName().startsWith(QStringLiteral("升级前备份_v1_")));
+    const QString copyName = QStringLiteral("upgrade-copy");
+    DbLocation restored;
+    if (GetParam() == Engine::SQLite) {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), copyName);
+        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        copy.setDatabaseName(note.backupFile);
+        ASSERT_TRUE(copy.open());
+    } else {
+        restored = DbLocation::Parse(qEnvironmentVariable("LUMORA_TEST_PG"));
+        restored.database = QStringLiteral("lumora_restored_") + QUuid::createUuid().toString(QUuid::Id128);
+        DbConnector::CreateServerDatabase(restored, QString());
+        runTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--no-owner"), QStringLiteral("--host=") + restored.host,
+                 QStringLiteral("--port=%1").arg(restored.port), QStringLiteral("--username=") + restored.user,
+                 QStringLiteral("--dbname=") + restored.database, note.backupFile});
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), copyName);
+        copy.setHostName(restored.host);
+        copy.setPort(restored.port);
+        copy.setUserName(restored.user);
+        copy.setDatabaseName(restored.database);
+        ASSERT_TRUE(copy.open());
+    }
+    {
+        QSqlDatabase copy = QSqlDatabase::database(copyName, false);
+        EXPECT_EQ(Schema::VersionOf(copy), 1);
+        EXPECT_EQ(dumpMovements(copy), movements);
+        EXPECT_EQ(partyIndexes(copy, GetParam()).filter(QStringLiteral("_date")), QStringList());
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase(copyName);
+    if (restored.isServer())
+        DbConnector::DropServerDatabase(restored, QString());
+}
+
+TEST_P(SchemaUpgradeTest, IsNotUpgradedWhenNoCopyCanBeTaken)
+{
+    struct Case
+    {
+        const char *name;
+        bool serverOnly;
+        std::function<void()> spoil;
+    };
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    const Case cases[] = {
+        {"the backup folder is a file", false,
+         [&] {
+             QFile file(backups.filePath(QStringLiteral("不是文件夹")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             DbConnector::SetUpgradeBackupFolder(file.fileName());
+         }},
+        {"no dump tool on this computer", true, [&] { qputenv("PATH", emptyBin.path().toLocal8Bit()); }},
+    };
+    for (const Case &c : cases) {
+        if (c.serverOnly && GetParam() != Engine::PostgreSQL)
+            continue;
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const DbConnector::UpgradeNote note = open();
+        qputenv("PATH", path);
+        DbConnector::SetUpgradeBackupFolder(backups.path());
+        EXPECT_EQ(note.result, DbConnector::UpgradeNote::Result::NotBackedUp);
+        EXPECT_FALSE(note.message.isEmpty());
+        EXPECT_TRUE(note.backupFile.isEmpty());
+        // Used as they are, still the first version, nothing left behind.
+        EXPECT_EQ(Schema::VersionOf(tdb->db()), 1);
+        EXPECT_EQ(partyIndexes(tdb->db(), GetParam()).filter(QStringLiteral("_date")), QStringList());
+        EXPECT_EQ(dumpMovements(tdb->db()), movements);
+        EXPECT_EQ(backupFiles().filter(QStringLiteral("升级前备份")), QStringList());
+    }
+}
+
+// A fingerprint of everything in the books that opening could change.
+QString fingerprint(QSqlDatabase db, Engine engine)
+{
+    QStringList parts = dumpMovements(db);
+    DbRows q = BaseDao(db).Select("select Id, Version from SchemaVersion order by Id");
+    while (q.next())
+        parts << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    parts << partyIndexes(db, engine);
+    return parts.join(QLatin1Char('\n'));
+}
+
+TEST_P(SchemaUpgradeTest, BooksOfANewerVersionAreRefusedAndNeverWritten)
+{
+    {
+        BaseDao dao(tdb->db());
+        dao.InsertRow("SchemaVersion", {"Version"}, {Schema::CurrentVersion + 1});
+    }
+    QString file;
+    QByteArray bytes;
+    QDateTime modified;
+    if (GetParam() == Engine::SQLite) {
+        // Out of WAL mode with everything in the main file: a session
+        // setting, a mode switch or an upgrade before the refusal would show
+        // in its bytes (the header records the journal mode).
+        BaseDao(tdb->db()).Select("PRAGMA journal_mode=DELETE");
+        file = QFileInfo(DbLocation::Parse(tdb->location()).path).absoluteFilePath();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+        ASSERT_EQ(bytes[18], 1); // rollback journal, not WAL
+        modified = QFileInfo(file).lastModified();
+    }
+    const QString before = fingerprint(tdb->db(), GetParam());
+    try {
+        tdb->openSecondConnection(QStringLiteral("opened"));
+        ADD_FAILURE() << "books of a newer version were opened";
+    } catch (const DbConnector::DbOpenError &e) {
+        EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::Newer);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("较新版本"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("opened")));
+    EXPECT_EQ(fingerprint(tdb->db(), GetParam()), before);
+    EXPECT_EQ(backupFiles(), QStringList());
+    if (GetParam() == Engine::SQLite) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == bytes);
+        EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
 
 TEST(SchemaAcrossEngines, DeliveredRowsAreTheSameOnSQLiteAndPostgreSQL)
 {

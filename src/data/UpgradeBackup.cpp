@@ -1,0 +1,180 @@
+#include "UpgradeBackup.h"
+
+#include "BackupDao.h"
+#include "DBMgr.h"
+#include "DbError.h"
+#include "OwnerOnlyFile.h"
+#include "Schema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace UpgradeBackup {
+
+namespace {
+
+// How long pg_dump or pg_restore may take before the copy counts as failed.
+constexpr int kToolMilliseconds = 10 * 60 * 1000;
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString chooseFolder(const DbLocation &location, const QString &folder)
+{
+    if (!folder.isEmpty())
+        return folder;
+    if (!location.isServer())
+        return QFileInfo(location.path).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+// A name not taken yet in `dir`.
+QString freeName(const QDir &dir, int fromVersion, bool server)
+{
+    const QString name = FileName(fromVersion, server);
+    QString path = dir.filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral("_%1.").arg(n)
+                            + QFileInfo(name).suffix());
+    return path;
+}
+
+// Opens the copy read only and checks that it is whole and of the old version.
+QString checkCopy(const QString &file, int fromVersion)
+{
+    const QString name = QStringLiteral("lumora-upgrade-check-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problem;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        copy.setDatabaseName(file);
+        if (!copy.open()) {
+            problem = QStringLiteral("无法打开备份 %1").arg(shown(file));
+        } else {
+            try {
+                if (!BackupDao(copy).IsWhole())
+                    problem = QStringLiteral("备份 %1 不完整").arg(shown(file));
+                else if (Schema::VersionOf(copy) != fromVersion)
+                    problem = QStringLiteral("备份 %1 的版本不对").arg(shown(file));
+            } catch (const DbError &e) {
+                problem = QStringLiteral("无法检查备份 %1: %2").arg(shown(file), e.Message());
+            }
+            copy.close();
+        }
+    }
+    ReleaseConnection(name);
+    return problem;
+}
+
+QString copyFile(QSqlDatabase db, const QString &target, int fromVersion)
+{
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    // The copy is born with mode 0600 (SQLite copies into an empty file).
+    if (!OwnerOnlyFile::CreateEmpty(temp))
+        throw DbError(QStringLiteral("无法写入备份文件 %1").arg(shown(temp)));
+    QString problem;
+    try {
+        BackupDao(db).CopyInto(temp);
+        problem = checkCopy(temp, fromVersion);
+    } catch (const DbError &e) {
+        problem = e.Message();
+    }
+    if (problem.isEmpty() && !QFile::rename(temp, target))
+        problem = QStringLiteral("无法写入备份文件 %1").arg(shown(target));
+    if (!problem.isEmpty()) {
+        QFile::remove(temp);
+        throw DbError(problem);
+    }
+    return target;
+}
+
+// Runs one of the server's client tools; returns its standard output, or
+// throws DbError with its own words.
+QByteArray runTool(const QString &program, const QStringList &arguments, const QString &password)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), password);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("5"));
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(kToolMilliseconds)) {
+        tool.kill();
+        tool.waitForFinished();
+        throw DbError(QStringLiteral("%1 没有完成").arg(QFileInfo(program).fileName()));
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw DbError(QStringLiteral("%1 失败: %2")
+                          .arg(QFileInfo(program).fileName(),
+                               QString::fromLocal8Bit(tool.readAllStandardError()).trimmed()));
+    return tool.readAllStandardOutput();
+}
+
+QString dumpServer(const DbLocation &location, const QString &password, const QString &target)
+{
+    const QString dump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    if (dump.isEmpty() || restore.isEmpty())
+        throw DbError(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_dump),无法在升级前备份服务器上的数据库。"
+                                     "请安装 postgresql-client 后再打开账套。"));
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    if (!OwnerOnlyFile::CreateEmpty(temp))
+        throw DbError(QStringLiteral("无法写入备份文件 %1").arg(shown(temp)));
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--file=") + temp,
+                     QStringLiteral("--host=") + location.host, QStringLiteral("--port=%1").arg(location.port)};
+    if (!location.user.isEmpty())
+        args << QStringLiteral("--username=") + location.user;
+    args << QStringLiteral("--no-password") << QStringLiteral("--dbname=") + location.database;
+    try {
+        runTool(dump, args, password);
+        // The dump counts when pg_restore can read its table of contents
+        // and the schema version table is in it.
+        const QString contents = QString::fromUtf8(runTool(restore, {QStringLiteral("--list"), temp}, QString()));
+        if (!contents.contains(QLatin1String("TABLE DATA"), Qt::CaseInsensitive)
+            || !contents.contains(QLatin1String("schemaversion"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("备份 %1 不完整").arg(shown(temp)));
+        if (!QFile::rename(temp, target))
+            throw DbError(QStringLiteral("无法写入备份文件 %1").arg(shown(target)));
+    } catch (const DbError &) {
+        QFile::remove(temp);
+        throw;
+    }
+    return target;
+}
+
+} // namespace
+
+QString FileName(int fromVersion, bool server)
+{
+    return QStringLiteral("升级前备份_v%1_%2.%3")
+        .arg(fromVersion)
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")))
+        .arg(server ? QStringLiteral("dump") : QStringLiteral("data"));
+}
+
+QString Take(QSqlDatabase db, const DbLocation &location, const QString &password, int fromVersion,
+             const QString &folder)
+{
+    const QString where = chooseFolder(location, folder);
+    if (!where.isEmpty() && !QFileInfo::exists(where))
+        OwnerOnlyFile::MakeFolder(where);
+    if (where.isEmpty() || !QFileInfo(where).isDir())
+        throw DbError(QStringLiteral("无法创建备份文件夹 %1").arg(shown(where)));
+    const QString target = freeName(QDir(where), fromVersion, location.isServer());
+    if (location.isServer())
+        return dumpServer(location, password, target);
+    return copyFile(db, target, fromVersion);
+}
+
+} // namespace UpgradeBackup

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DbLocation.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The copy of the books taken before their schema is upgraded, so that the
+// books as they were can always be had back. An embedded file gets a copy by
+// the engine's online backup, checked whole and of the old version before it
+// counts; a server database gets a dump in the custom format by pg_dump,
+// checked readable by pg_restore.
+namespace UpgradeBackup {
+
+// "升级前备份_v1_20261213_064500.data" (".dump" for a server database).
+QString FileName(int fromVersion, bool server);
+
+// Takes the copy of the open books `db` (of schema version `fromVersion`)
+// into `folder`; when `folder` is empty, beside an embedded file, or in the
+// user's data folder for a server. Returns the copy's path; throws DbError
+// saying why when no checked copy could be taken (nothing is left behind).
+QString Take(QSqlDatabase db, const DbLocation &location, const QString &password, int fromVersion,
+             const QString &folder);
+
+} // namespace UpgradeBackup
