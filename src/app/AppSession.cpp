@@ -144,6 +144,17 @@ void AppSession::showLogin()
             mountTableReader() ? mountTableReader()() : Startup::ReadMountTable());
         if (!warning.isEmpty())
             MessageSeam::Current().Warning(m_login.get(), warning);
+    });    // Books of an older version: told where the copy taken before the
+    // upgrade is, or why they were not upgraded.
+    GuardAction(m_login.get(), [this] {
+        bool warning = false;
+        const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
+        if (notice.isEmpty())
+            return;
+        if (warning)
+            MessageSeam::Current().Warning(m_login.get(), notice);
+        else
+            MessageSeam::Current().Information(m_login.get(), notice);
     });
 }
 

@@ -27,6 +27,13 @@ void adopt(const QSqlDatabase &db, const QString &dataPath, const QString &iniBa
     DBMgr::GetInstance().SetConnection(db);
 }
 
+// The copy taken before an upgrade goes into the backup folder the ini
+// names; without one, beside the database file.
+void chooseUpgradeBackupFolder(const QString &iniBackup)
+{
+    DbConnector::SetUpgradeBackupFolder(iniBackup.trimmed());
+}
+
 QString databasePassword()
 {
     return TextCipher::DecryptText(ReadDatabasePassword(), CommonInfo::GetInstance().CipherKey());
@@ -51,6 +58,7 @@ Outcome OpenBooks()
                                            : DbLocation::Parse(ini.DataPath);
     outcome.location = location.ToString();
     QSqlDatabase db;
+    chooseUpgradeBackupFolder(ini.BakDataPath);
     try {
         if (useDefault && !QFileInfo::exists(location.path)) {
             db = DbConnector::CreateNew(location, databasePassword(), ConnectionName());
@@ -74,6 +82,7 @@ Outcome OpenBooks()
 void AdoptChosenDatabase(const QString &dataPath, bool create)
 {
     const DbLocation location = DbLocation::Parse(dataPath);
+    chooseUpgradeBackupFolder(ReadIniInfo().BakDataPath);
     QSqlDatabase db = create
         ? DbConnector::CreateNew(location, databasePassword(), ConnectionName())
         : DbConnector::OpenExisting(location, databasePassword(), ConnectionName());
@@ -162,6 +171,28 @@ QString NetworkShareWarning(const QString &dataPath, const QString &mountTable)
                           "只有一台电脑使用这个文件时,可以继续使用。\n"
                           "(这个提示对同一个数据库文件只显示一次。)")
         .arg(QDir::toNativeSeparators(location.path), type);
+}
+
+QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning)
+{
+    using R = DbConnector::UpgradeNote::Result;
+    *warning = note.result != R::Upgraded;
+    switch (note.result) {
+    case R::None:
+        return QString();
+    case R::Upgraded:
+        return QStringLiteral("账本已升级为本程序的新版本。升级前的账本已备份为 %1。")
+            .arg(QDir::toNativeSeparators(note.backupFile));
+    case R::NotBackedUp:
+        return QStringLiteral("账本是本程序的旧版本,需要升级,但升级前的备份没有成功,所以这次没有升级,"
+                              "账本照旧可以使用。\n(%1)\n解决后重新打开本程序,就会先备份再升级。")
+            .arg(note.message);
+    case R::Failed:
+        return QStringLiteral("账本升级没有成功,已恢复原样,照旧可以使用;下次打开本程序时会再试。"
+                              "升级前的备份在 %1。\n(%2)")
+            .arg(QDir::toNativeSeparators(note.backupFile), note.message);
+    }
+    return QString();
 }
 
 QString ReadMountTable()

@@ -54,6 +54,11 @@ void AdoptChosenDatabase(const QString &dataPath, bool create);
 // returned is remembered in the ini file, so each database path is told once.
 QString NetworkShareWarning(const QString &dataPath, const QString &mountTable);
 
+// What the user is told after books of an older version were opened: where
+// the copy taken before the upgrade is, or why the books were not upgraded.
+// Empty when there is nothing to tell. `warning` is set when it is a warning.
+QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning);
+
 // The mount table of this computer (empty when it cannot be read).
 QString ReadMountTable();
 

@@ -353,3 +353,62 @@ TEST(CommandLine, HelpAndCreationNeedNoDisplay)
 }
 
 } // namespace
+
+namespace {
+
+// Books of the first version at `path`, closed again.
+void makeFirstVersionBooks(const QString &path)
+{
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(path), QString(), QStringLiteral("first"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("delete from SchemaVersion"));
+        ASSERT_TRUE(q.exec("insert into SchemaVersion (Version) values (1)"));
+        ASSERT_TRUE(q.exec("insert into PdtDecRecord (PdtCode, DecDate, PdtCount) values ('P01', '2026-12-01', 3)"));
+    }
+    ReleaseConnection(QStringLiteral("first"));
+}
+
+TEST_F(StartupTest, OlderBooksAreCopiedIntoTheIniBackupFolderBeforeTheUpgrade)
+{
+    const QString books = AppPaths::Home() + QStringLiteral("/账本/Lumora.db");
+    const QString folder = m_dir.path() + QStringLiteral("/备份盘");
+    makeFirstVersionBooks(books);
+    WriteIniInfo(books, folder);
+    const Startup::Outcome outcome = Startup::OpenBooks();
+    ASSERT_TRUE(outcome.opened) << outcome.error.toStdString();
+    EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), Schema::CurrentVersion);
+    const DbConnector::UpgradeNote note = DbConnector::LastUpgrade();
+    ASSERT_EQ(note.result, DbConnector::UpgradeNote::Result::Upgraded) << note.message.toStdString();
+    EXPECT_EQ(QFileInfo(note.backupFile).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("升级前备份_v1_*.data")}, QDir::Files).size(), 1);
+    bool warning = true;
+    const QString notice = Startup::UpgradeNotice(note, &warning);
+    EXPECT_FALSE(warning);
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(note.backupFile))) << notice.toStdString();
+
+    // Opened again: nothing more to do or tell, no second copy.
+    DBMgr::GetInstance().Reset();
+    ASSERT_TRUE(Startup::OpenBooks().opened);
+    EXPECT_EQ(DbConnector::LastUpgrade().result, DbConnector::UpgradeNote::Result::None);
+    EXPECT_TRUE(Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning).isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(StartupTest, OlderBooksThatCannotBeCopiedAreUsedAsTheyAreWithAWarning)
+{
+    const QString books = AppPaths::Home() + QStringLiteral("/账本/Lumora.db");
+    const QString notAFolder = writeFile(QStringLiteral("备份.txt"), "a file, not a folder\n");
+    makeFirstVersionBooks(books);
+    WriteIniInfo(books, notAFolder);
+    const Startup::Outcome outcome = Startup::OpenBooks();
+    ASSERT_TRUE(outcome.opened) << outcome.error.toStdString();
+    EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), 1);
+    bool warning = false;
+    const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
+    EXPECT_TRUE(warning);
+    EXPECT_TRUE(notice.contains(QStringLiteral("没有升级"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(notAFolder))) << notice.toStdString();
+}
+
+} // namespace
