@@ -8,6 +8,9 @@
 #include "Startup.h"
 #include "TestDatabase.h"
 #include "Unprivileged.h"
+#include "AppSession.h"
+#include "RecordingSeamScope.h"
+#include "TLoginFrm.h"
 
 #include <QDir>
 #include <QFile>
@@ -409,6 +412,51 @@ TEST_F(StartupTest, OlderBooksThatCannotBeCopiedAreUsedAsTheyAreWithAWarning)
     EXPECT_TRUE(warning);
     EXPECT_TRUE(notice.contains(QStringLiteral("没有升级"))) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(notAFolder))) << notice.toStdString();
+}
+
+// At start-up the user hears of the upgrade with the login window, through the
+// message seam: where the copy is, or why the books were left as they were.
+TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool folderIsAFile;
+        const char *firstMessage;
+        int version;
+    };
+    const Case cases[] = {
+        {"copied and upgraded", false, "info:账本已升级", Schema::CurrentVersion},
+        {"no copy, not upgraded", true, "warning:账本是本程序的旧版本", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSeamScope seam;
+        const QString books = AppPaths::Home() + QStringLiteral("/%1/Lumora.db").arg(QString::fromUtf8(c.name));
+        const QString folder = c.folderIsAFile ? writeFile(QStringLiteral("备份.txt"), "a file\n")
+                                               : m_dir.path() + QStringLiteral("/备份盘");
+        makeFirstVersionBooks(books);
+        WriteIniInfo(books, folder);
+        {
+            AppSession session;
+            ASSERT_TRUE(session.Start());
+            ASSERT_EQ(seam->messages.size(), 1) << seam->messages.join('\n').toStdString();
+            EXPECT_TRUE(seam->messages[0].startsWith(QString::fromUtf8(c.firstMessage)))
+                << seam->messages[0].toStdString();
+            EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), c.version);
+        }
+        if (c.folderIsAFile) {
+            DBMgr::GetInstance().Reset();
+            continue;
+        }
+        // Upgraded books: the next start has nothing to tell.
+        DBMgr::GetInstance().Reset();
+        seam->messages.clear();
+        AppSession again;
+        ASSERT_TRUE(again.Start());
+        EXPECT_TRUE(seam->messages.isEmpty()) << seam->messages.join('\n').toStdString();
+        DBMgr::GetInstance().Reset();
+    }
 }
 
 } // namespace
