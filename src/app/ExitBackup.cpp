@@ -3,6 +3,7 @@
 #include "BackupDao.h"
 #include "DbError.h"
 #include "OwnerOnlyFile.h"
+#include "Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,12 @@ QString Write(QSqlDatabase db, const QString &folder)
         if (!OwnerOnlyFile::CreateEmpty(temp))
             return QStringLiteral("无法写入备份文件 %1").arg(QDir::toNativeSeparators(temp));
         dao.CopyInto(temp);
+        // A copy that does not read back whole never replaces a good one.
+        const QString problem = BackupDao::CheckCopy(temp, Schema::VersionOf(db));
+        if (!problem.isEmpty()) {
+            QFile::remove(temp);
+            return problem;
+        }
         if (QFile::exists(target)) {
             QFile::remove(previous);
             if (!QFile::rename(target, previous)) {

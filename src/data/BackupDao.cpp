@@ -1,8 +1,14 @@
 #include "BackupDao.h"
 
+#include "DBMgr.h"
+#include "DbError.h"
+#include "Schema.h"
 #include "SqlDialect.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QUuid>
 
 namespace {
 const QString kDatabaseList = QStringLiteral("pragma database_list");
@@ -34,4 +40,30 @@ bool BackupDao::IsWhole()
 {
     DbRows rows = Select(kQuickCheck);
     return rows.next() && rows.value(0).toString() == QLatin1String("ok") && !rows.next();
+}
+
+QString BackupDao::CheckCopy(const QString &file, int version)
+{
+    const QString name = QStringLiteral("lumora-copy-check-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problem;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        copy.setDatabaseName(file);
+        if (!copy.open()) {
+            problem = QStringLiteral("无法打开备份 %1").arg(QDir::toNativeSeparators(file));
+        } else {
+            try {
+                if (!BackupDao(copy).IsWhole())
+                    problem = QStringLiteral("备份 %1 不完整").arg(QDir::toNativeSeparators(file));
+                else if (Schema::VersionOf(copy) != version)
+                    problem = QStringLiteral("备份 %1 的版本不对").arg(QDir::toNativeSeparators(file));
+            } catch (const DbError &e) {
+                problem = QStringLiteral("无法检查备份 %1: %2").arg(QDir::toNativeSeparators(file), e.Message());
+            }
+            copy.close();
+        }
+    }
+    ReleaseConnection(name);
+    return problem;
 }

@@ -23,4 +23,9 @@ public:
     // True when the engine finds every page of the database whole (run on a
     // connection to a copy before the copy is trusted).
     bool IsWhole();
+
+    // Opens the copy `file` read only on a connection of its own and checks
+    // that it is whole and of schema version `version`. The problem in
+    // words; empty when the copy may be trusted.
+    static QString CheckCopy(const QString &file, int version);
 };

@@ -47,33 +47,6 @@ QString freeName(const QDir &dir, int fromVersion, bool server)
     return path;
 }
 
-// Opens the copy read only and checks that it is whole and of the old version.
-QString checkCopy(const QString &file, int fromVersion)
-{
-    const QString name = QStringLiteral("lumora-upgrade-check-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString problem;
-    {
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        copy.setDatabaseName(file);
-        if (!copy.open()) {
-            problem = QStringLiteral("无法打开备份 %1").arg(shown(file));
-        } else {
-            try {
-                if (!BackupDao(copy).IsWhole())
-                    problem = QStringLiteral("备份 %1 不完整").arg(shown(file));
-                else if (Schema::VersionOf(copy) != fromVersion)
-                    problem = QStringLiteral("备份 %1 的版本不对").arg(shown(file));
-            } catch (const DbError &e) {
-                problem = QStringLiteral("无法检查备份 %1: %2").arg(shown(file), e.Message());
-            }
-            copy.close();
-        }
-    }
-    ReleaseConnection(name);
-    return problem;
-}
-
 QString copyFile(QSqlDatabase db, const QString &target, int fromVersion)
 {
     const QString temp = target + QStringLiteral(".tmp");
@@ -84,7 +57,7 @@ QString copyFile(QSqlDatabase db, const QString &target, int fromVersion)
     QString problem;
     try {
         BackupDao(db).CopyInto(temp);
-        problem = checkCopy(temp, fromVersion);
+        problem = BackupDao::CheckCopy(temp, fromVersion);
     } catch (const DbError &e) {
         problem = e.Message();
     }

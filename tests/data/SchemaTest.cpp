@@ -1,3 +1,4 @@
+#include "BackupDao.h"
 #include "BaseDao.h"
 #include "DbConnector.h"
 #include "DbError.h"
@@ -461,6 +462,29 @@ TEST_P(SchemaUpgradeTest, BooksOfANewerVersionAreRefusedAndNeverWritten)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
+
+TEST(BackupCopyTest, OnlyAWholeCopyOfTheExpectedVersionIsTrusted)
+{
+    TestDatabase tdb(Engine::SQLite);
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("好的 copy'.data"));
+    BackupDao(tdb.db()).CopyInto(good);
+    EXPECT_EQ(BackupDao::CheckCopy(good, Schema::CurrentVersion), QString());
+    EXPECT_TRUE(BackupDao::CheckCopy(good, Schema::CurrentVersion + 1).contains(QStringLiteral("版本不对")));
+
+    // A copy cut short, and a file that is no database at all.
+    const QString cut = dir.filePath(QStringLiteral("cut.data"));
+    ASSERT_TRUE(QFile::copy(good, cut));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(good).size() / 2));
+    EXPECT_FALSE(BackupDao::CheckCopy(cut, Schema::CurrentVersion).isEmpty());
+    const QString text = dir.filePath(QStringLiteral("text.data"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_FALSE(BackupDao::CheckCopy(text, Schema::CurrentVersion).isEmpty());
+    EXPECT_FALSE(BackupDao::CheckCopy(dir.filePath(QStringLiteral("missing.data")), Schema::CurrentVersion).isEmpty());
+}
 
 TEST(SchemaAcrossEngines, DeliveredRowsAreTheSameOnSQLiteAndPostgreSQL)
 {
