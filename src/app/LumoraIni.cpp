@@ -77,6 +77,13 @@ QString ReadSharedDataFolder()
     return read(QStringLiteral("SharedDataFolder"), QStringLiteral("Installation"));
 }
 
+void WriteInstallationRole(bool isClient, const QString &sharedDataFolder)
+{
+    write(QStringLiteral("Role"), isClient ? QStringLiteral("client") : QStringLiteral("host"),
+          QStringLiteral("Installation"));
+    write(QStringLiteral("SharedDataFolder"), sharedDataFolder, QStringLiteral("Installation"));
+}
+
 namespace {
 // Paths are kept on one line, separated by '|'.
 QStringList networkShareWarnings()

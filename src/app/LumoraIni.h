@@ -31,9 +31,11 @@ void WriteDatabasePassword(const QString &enciphered);
 
 // Section "Installation": "Role" is "client" on a computer that reaches the
 // books of another computer; "SharedDataFolder" is that computer's database
-// folder as seen from here.
+// folder as seen from here. Any other role, or none, is the computer that
+// holds the database; it is written as "host".
 bool ReadIsClientInstallation();
 QString ReadSharedDataFolder();
+void WriteInstallationRole(bool isClient, const QString &sharedDataFolder);
 
 // Section "Warnings": the database files already warned about as lying on a
 // network file system, each told once.

@@ -1,33 +1,46 @@
 #include "TDatabaseSettingFrm.h"
 
 #include "AppPaths.h"
+#include "CommonInfo.h"
 #include "ErrorGuard.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "TMyButton1.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 
 namespace {
-QLineEdit *pathGroup(QWidget *parent, const QString &header, const QString &name, int top)
+QFrame *group(QWidget *parent, const QString &header, int top, int height)
 {
     auto *frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(12, top, 496, 104);
+    frame->setGeometry(12, top, 496, height);
     auto *title = new QLabel(header, frame);
     title->setGeometry(1, 1, 494, 26);
     title->setIndent(10);
     title->setStyleSheet(QStringLiteral("background: rgb(34, 82, 151); color: white; font-weight: bold;"));
+    return frame;
+}
+
+QLineEdit *pathEdit(QWidget *frame, const QString &name, const QRect &geometry)
+{
     auto *edit = new QLineEdit(frame);
     edit->setObjectName(name);
     edit->setReadOnly(true);
-    edit->setGeometry(12, 36, 472, 26);
+    edit->setGeometry(geometry);
     return edit;
+}
+
+QLineEdit *pathGroup(QWidget *parent, const QString &header, const QString &name, int top)
+{
+    return pathEdit(group(parent, header, top, 104), name, QRect(12, 36, 472, 26));
 }
 } // namespace
 
@@ -39,6 +52,17 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
     m_dataPath = pathGroup(this, QStringLiteral("数据库文件路径设置"), QStringLiteral("edtDataPath"), 12);
     m_backupPath = pathGroup(this, QStringLiteral("数据库备份路径设置"), QStringLiteral("edtBakPath"), 128);
 
+    QFrame *role = group(this, QStringLiteral("本机角色设置"), 244, 104);
+    m_host = new QRadioButton(QStringLiteral("本机为数据库所在计算机"), role);
+    m_host->setObjectName(QStringLiteral("rbHost"));
+    m_host->setGeometry(12, 34, 220, 24);
+    m_client = new QRadioButton(QStringLiteral("客户端"), role);
+    m_client->setObjectName(QStringLiteral("rbClient"));
+    m_client->setGeometry(244, 34, 120, 24);
+    auto *sharedLabel = new QLabel(QStringLiteral("共享数据库文件夹:"), role);
+    sharedLabel->setGeometry(12, 66, 110, 26);
+    m_sharedFolder = pathEdit(role, QStringLiteral("edtSharedFolder"), QRect(122, 66, 262, 26));
+
     auto *chooseData = TMyButton1::Create(this, QStringLiteral("重新选择"), QStringLiteral("btnChooseData"),
                                           QRect(300, 82, 96, 28));
     auto *defaultData = TMyButton1::Create(this, QStringLiteral("默认路径"), QStringLiteral("btnDefaultData"),
@@ -47,10 +71,13 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
                                          QRect(300, 198, 96, 28));
     auto *defaultBak = TMyButton1::Create(this, QStringLiteral("默认路径"), QStringLiteral("btnDefaultBak"),
                                           QRect(404, 198, 96, 28));
+    auto *chooseShared = TMyButton1::Create(this, QStringLiteral("浏览"), QStringLiteral("btnChooseShared"),
+                                            QRect(404, 310, 96, 28));
+    m_chooseShared = chooseShared;
     auto *ok = TMyButton1::Create(this, QStringLiteral("确定"), QStringLiteral("btnOk"),
-                                  QRect(300, 248, 96, 30));
+                                  QRect(300, 360, 96, 30));
     auto *cancel = TMyButton1::Create(this, QStringLiteral("取消"), QStringLiteral("btnCancel"),
-                                      QRect(404, 248, 96, 30));
+                                      QRect(404, 360, 96, 30));
 
     connect(chooseData, &QPushButton::clicked, this, [this] {
         const QString file = MessageSeam::Current().OpenFileName(this, QStringLiteral("选择数据库文件"),
@@ -72,10 +99,20 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
     connect(defaultBak, &QPushButton::clicked, this, [this] {
         m_backupPath->setText(QDir::toNativeSeparators(AppPaths::DefaultBackupDir()));
     });
+    connect(chooseShared, &QPushButton::clicked, this, [this] {
+        const QString dir = MessageSeam::Current().ExistingDirectory(
+            this, QStringLiteral("选择数据库所在计算机的共享文件夹"), m_sharedFolder->text());
+        if (!dir.isEmpty())
+            m_sharedFolder->setText(QDir::toNativeSeparators(QDir::cleanPath(dir)));
+    });
+    connect(m_client, &QRadioButton::toggled, this, [this](bool client) {
+        m_sharedFolder->setEnabled(client);
+        m_chooseShared->setEnabled(client);
+    });
     connect(ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(520, 292);
+    setFixedSize(520, 404);
 }
 
 QString TDatabaseSettingFrm::DataPathText() const
@@ -88,6 +125,36 @@ QString TDatabaseSettingFrm::BackupPathText() const
     return m_backupPath->text();
 }
 
+bool TDatabaseSettingFrm::IsClientChosen() const
+{
+    return m_client->isChecked();
+}
+
+QString TDatabaseSettingFrm::SharedFolderText() const
+{
+    return m_sharedFolder->text();
+}
+
+void TDatabaseSettingFrm::showRole(bool isClient, const QString &sharedFolder)
+{
+    (isClient ? m_client : m_host)->setChecked(true);
+    m_sharedFolder->setText(QDir::toNativeSeparators(sharedFolder));
+    m_sharedFolder->setEnabled(isClient);
+    m_chooseShared->setEnabled(isClient);
+}
+
+QString TDatabaseSettingFrm::sharedFolderProblem() const
+{
+    if (!m_client->isChecked())
+        return {};
+    const QString folder = m_sharedFolder->text().trimmed();
+    if (folder.isEmpty())
+        return QStringLiteral("客户端必须选择数据库所在计算机的共享文件夹!");
+    if (!QFileInfo(QDir::fromNativeSeparators(folder)).isDir())
+        return QStringLiteral("找不到共享文件夹“%1”，请确认那台计算机已开机并已连接共享文件夹!").arg(folder);
+    return {};
+}
+
 void TDatabaseSettingFrm::showEvent(QShowEvent *event)
 {
     // Restoring a minimised window shows it again; only opening it starts afresh.
@@ -96,18 +163,36 @@ void TDatabaseSettingFrm::showEvent(QShowEvent *event)
         m_dataPath->setText(QDir::toNativeSeparators(ini.DataPath));
         m_backupPath->setText(QDir::toNativeSeparators(ini.BakDataPath));
         m_pathChosen = false;
+        showRole(ReadIsClientInstallation(), ReadSharedDataFolder());
     }
     QDialog::showEvent(event);
 }
 
 void TDatabaseSettingFrm::onConfirm()
 {
+    if (const QString problem = sharedFolderProblem(); !problem.isEmpty()) {
+        MessageSeam::Current().Warning(this, problem);
+        return;
+    }
+    const bool client = m_client->isChecked();
+    const QString shared = QDir::fromNativeSeparators(m_sharedFolder->text().trimmed());
     const QString data = m_dataPath->text();
     // A server location is not a file path; keep it as written.
     WriteIniInfo(data.contains(QLatin1String("://")) ? data : QDir::fromNativeSeparators(data),
                  QDir::fromNativeSeparators(m_backupPath->text()));
+    WriteInstallationRole(client, shared);
+
+    // The role holds for the running session too: the refusals of the main
+    // window and the shop's clock read it from here.
+    CommonInfo &common = CommonInfo::GetInstance();
+    const bool roleChanged = common.IsClientInstallation != client || (client && common.SharedDataFolder != shared);
+    common.IsClientInstallation = client;
+    common.SharedDataFolder = shared;
+
     MessageSeam::Current().Information(this, QStringLiteral("保存成功!"));
     if (m_pathChosen)
         MessageSeam::Current().Information(this, QStringLiteral("您改变了数据库文件的路径,将在下次启动时生效!"));
+    if (roleChanged && m_pathChosen)
+        MessageSeam::Current().Information(this, QStringLiteral("本机角色的改变已立即生效!"));
     accept();
 }

@@ -3,9 +3,12 @@
 #include <QDialog>
 
 class QLineEdit;
+class QRadioButton;
 
 // "数据库设置": chooses the database file and the backup folder used from the
-// next start. Nothing changes for the running session.
+// next start, and this computer's role: the one that holds the database, or
+// a client that reaches it (with that computer's database folder as seen
+// from here). The role takes effect at once as well as at the next start.
 class TDatabaseSettingFrm : public QDialog
 {
     Q_OBJECT
@@ -14,14 +17,23 @@ public:
 
     QString DataPathText() const;
     QString BackupPathText() const;
+    bool IsClientChosen() const;
+    QString SharedFolderText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void onConfirm();
+    void showRole(bool isClient, const QString &sharedFolder);
+    // The refusal of a client role without a usable shared folder; empty when it may be saved.
+    QString sharedFolderProblem() const;
 
     QLineEdit *m_dataPath = nullptr;
     QLineEdit *m_backupPath = nullptr;
+    QRadioButton *m_host = nullptr;
+    QRadioButton *m_client = nullptr;
+    QLineEdit *m_sharedFolder = nullptr;
+    QWidget *m_chooseShared = nullptr;
     bool m_pathChosen = false;
 };

@@ -23,8 +23,10 @@
 
 namespace {
 constexpr int kClientWidth = 1004;
-// Widths fitted to the texts at the status bar's font; panels 4 and 7 stay empty.
-const int kPanelWidths[8] = {150, 130, 150, 170, 0, 150, 220, 34};
+// Widths fitted to the texts at the status bar's font, filling the window's
+// width; panel 7 stays empty.
+const int kPanelWidths[8] = {140, 106, 120, 156, 132, 132, 180, 0};
+constexpr int kRolePanel = 4;
 
 int key(int module, int function)
 {
@@ -142,6 +144,17 @@ void TMainFrm::buildStatusBar()
         setStatus(2, QStringLiteral("所在用户组: ") + login->AuthGroupName);
     }
     refreshDate();
+    refreshRole();
+}
+
+QString TMainFrm::RoleStatusText(bool isClient)
+{
+    return isClient ? QStringLiteral("本机: 客户端") : QStringLiteral("本机: 数据库所在计算机");
+}
+
+void TMainFrm::refreshRole()
+{
+    setStatus(kRolePanel, RoleStatusText(CommonInfo::GetInstance().IsClientInstallation));
 }
 
 void TMainFrm::refreshDate()
@@ -222,6 +235,8 @@ void TMainFrm::OpenModuleFunction(int module, int function)
     if (module < ModuleTable::ModuleCount)
         setStatus(5, QStringLiteral("当前主模块: ") + ModuleTable::At(m_container->CurrentModule()).name);
     setStatus(6, QString());
+    // The database settings may have changed this computer's role.
+    refreshRole();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

@@ -42,6 +42,8 @@ public:
     TFrmContainer *Container() const { return m_container; }
     ModulePanel *Modules() const { return m_panel; }
     QString StatusPanelText(int panel) const;
+    // The status bar's text for this computer's installation role.
+    static QString RoleStatusText(bool isClient);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +53,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     void refreshDate();
+    void refreshRole();
     void chooseModule(int module);
     void setStatus(int panel, const QString &text);
     QDialog *windowFor(int module, int function);

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,6 +177,75 @@ TEST_F(MainWindowTest, AClientInstallationRefusesAdministratorsAndEmployeeLogins
     }
     main->OpenModuleFunction(9, 6);
     EXPECT_EQ(m_opened, QStringList({"TDatabaseSettingFrm"}));
+}
+
+TEST_F(MainWindowTest, TheRoleChosenInTheDatabaseSettingsHoldsAtOnce)
+{
+    grant({27});
+    const QString shared = m_dir.path() + QStringLiteral("/共享");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    auto main = makeMain();
+    AppSession::RegisterWindows(main.get());
+    // The settings window is answered as a user would: the role, then "确定".
+    bool chooseClient = true;
+    main->SetModalRunner([&](QDialog *d) {
+        m_opened << d->objectName();
+        if (d->objectName() != QLatin1String("TDatabaseSettingFrm"))
+            return;
+        d->show();
+        d->findChild<QAbstractButton *>(chooseClient ? "rbClient" : "rbHost")->click();
+        if (chooseClient) {
+            m_seam->fileAnswers << shared;
+            d->findChild<QAbstractButton *>("btnChooseShared")->click();
+        }
+        d->findChild<QAbstractButton *>("btnOk")->click();
+    });
+    const auto statusLabel = [&] { return main->findChild<QLabel *>(QStringLiteral("lblStatus4")); };
+    EXPECT_EQ(main->StatusPanelText(4), QStringLiteral("本机: 数据库所在计算机"));
+    ASSERT_NE(statusLabel(), nullptr);
+
+    for (bool client : {true, false}) {
+        chooseClient = client;
+        main->OpenModuleFunction(9, 6);
+        EXPECT_EQ(ReadIsClientInstallation(), client);
+        EXPECT_EQ(main->StatusPanelText(4), client ? QStringLiteral("本机: 客户端")
+                                                   : QStringLiteral("本机: 数据库所在计算机"));
+        for (int j : {0, 1}) {
+            m_opened.clear();
+            m_seam->messages.clear();
+            main->OpenModuleFunction(9, j);
+            if (client) {
+                EXPECT_TRUE(m_opened.isEmpty()) << j;
+                EXPECT_EQ(m_seam->messages, QStringList({"warning:客户端不能操作此模块!"})) << j;
+            } else {
+                EXPECT_EQ(m_opened.size(), 1) << j;
+                EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('|').toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsTheRoleInFull)
+{
+    for (bool client : {false, true}) {
+        CommonInfo::GetInstance().IsClientInstallation = client;
+        auto main = makeMain();
+        main->show();
+        const QString text = TMainFrm::RoleStatusText(client);
+        EXPECT_EQ(main->StatusPanelText(4), text);
+        auto *label = main->findChild<QLabel *>(QStringLiteral("lblStatus4"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << client;
+        // The panels fit side by side in the window.
+        int right = 0;
+        for (QLabel *l : main->statusBar()->findChildren<QLabel *>())
+            if (l->isVisible())
+                right = qMax(right, l->geometry().right());
+        EXPECT_LE(right, main->width()) << client;
+        if (client)
+            SaveScreenshot(main.get(), "main-window-client");
+    }
 }
 
 TEST_F(MainWindowTest, TheRememberedModuleIsShownWithItsButtons)

@@ -3,6 +3,7 @@
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbConnector.h"
+#include "IniFile.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "TDatabaseSettingFrm.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +203,99 @@ TEST_F(WindowsTest, DatabaseSettingsSaveForTheNextStart)
     click(&settings, "btnDefaultData");
     click(&settings, "btnCancel");
     EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/elsewhere/books.db"));
+}
+
+TEST_F(WindowsTest, DatabaseSettingsReadAndWriteTheInstallationRole)
+{
+    const QString shared = m_dir.path() + "/共享/Data";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    // As a hand-edited ini may spell it.
+    IniFile::Write(AppPaths::IniPath(), "Installation", "Role", "Client");
+    IniFile::Write(AppPaths::IniPath(), "Installation", "SharedDataFolder", shared);
+
+    TDatabaseSettingFrm settings;
+    settings.show();
+    auto *host = settings.findChild<QRadioButton *>("rbHost");
+    auto *client = settings.findChild<QRadioButton *>("rbClient");
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(host->text(), QStringLiteral("本机为数据库所在计算机"));
+    EXPECT_EQ(client->text(), QStringLiteral("客户端"));
+    EXPECT_TRUE(settings.IsClientChosen());
+    EXPECT_EQ(settings.SharedFolderText(), QDir::toNativeSeparators(shared));
+    EXPECT_TRUE(settings.findChild<QLineEdit *>("edtSharedFolder")->isReadOnly());
+    SaveScreenshot(&settings, "database-settings-client");
+
+    // To the computer that holds the database: written, and in force at once.
+    CommonInfo::GetInstance().IsClientInstallation = true;
+    host->click();
+    EXPECT_FALSE(settings.findChild<QPushButton *>("btnChooseShared")->isEnabled());
+    click(&settings, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"info:保存成功!"}));
+    EXPECT_FALSE(ReadIsClientInstallation());
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Installation", "Role"), QStringLiteral("host"));
+    EXPECT_FALSE(CommonInfo::GetInstance().IsClientInstallation);
+
+    // Back to a client through the folder chooser.
+    const QString other = m_dir.path() + "/另一台";
+    ASSERT_TRUE(QDir().mkpath(other));
+    m_seam->messages.clear();
+    settings.show();
+    EXPECT_FALSE(settings.IsClientChosen());
+    client->click();
+    m_seam->fileAnswers << other;
+    click(&settings, "btnChooseShared");
+    click(&settings, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"folder:选择数据库所在计算机的共享文件夹", "info:保存成功!"}));
+    EXPECT_TRUE(ReadIsClientInstallation());
+    EXPECT_EQ(ReadSharedDataFolder(), other);
+    EXPECT_TRUE(CommonInfo::GetInstance().IsClientInstallation);
+    EXPECT_EQ(CommonInfo::GetInstance().SharedDataFolder, other);
+
+    // A new database path waits for the next start; the role did not wait.
+    m_seam->messages.clear();
+    settings.show();
+    host->click();
+    m_seam->fileAnswers << "/elsewhere/books.db";
+    click(&settings, "btnChooseData");
+    click(&settings, "btnOk");
+    EXPECT_EQ(m_seam->messages, QStringList({"open:选择数据库文件", "info:保存成功!",
+                                             "info:您改变了数据库文件的路径,将在下次启动时生效!",
+                                             "info:本机角色的改变已立即生效!"}));
+    EXPECT_FALSE(CommonInfo::GetInstance().IsClientInstallation);
+}
+
+TEST_F(WindowsTest, DatabaseSettingsRefuseAClientWithoutItsSharedFolder)
+{
+    const struct
+    {
+        const char *folder;
+        const char *says;
+    } cases[] = {
+        {"", "客户端必须选择数据库所在计算机的共享文件夹!"},
+        {"/没有这个/文件夹", "找不到共享文件夹“/没有这个/文件夹”"},
+    };
+    for (const auto &c : cases) {
+        WriteIniInfo("/old/Lumora.db", "/old/bak/");
+        IniFile::Write(AppPaths::IniPath(), "Installation", "Role", "host");
+        IniFile::Write(AppPaths::IniPath(), "Installation", "SharedDataFolder", QString::fromUtf8(c.folder));
+        CommonInfo::GetInstance().IsClientInstallation = false;
+        m_seam->messages.clear();
+
+        TDatabaseSettingFrm settings;
+        settings.show();
+        settings.findChild<QRadioButton *>("rbClient")->click();
+        click(&settings, "btnDefaultData");
+        click(&settings, "btnOk");
+        ASSERT_EQ(m_seam->messages.size(), 1) << c.folder;
+        EXPECT_TRUE(m_seam->messages[0].startsWith(QStringLiteral("warning:") + QString::fromUtf8(c.says)))
+            << m_seam->messages[0].toStdString();
+        // Nothing written, nothing changed for the session, the window stays open.
+        EXPECT_TRUE(settings.isVisible());
+        EXPECT_FALSE(ReadIsClientInstallation());
+        EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/old/Lumora.db"));
+        EXPECT_FALSE(CommonInfo::GetInstance().IsClientInstallation);
+    }
 }
 
 TEST_F(WindowsTest, ASessionGoesFromLoginToTheMainWindow)
