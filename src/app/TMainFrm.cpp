@@ -149,7 +149,7 @@ void TMainFrm::buildStatusBar()
 
 QString TMainFrm::RoleStatusText(bool isClient)
 {
-    return isClient ? QStringLiteral("本机: 客户端") : QStringLiteral("本机: 数据库所在计算机");
+    return isClient ? QStringLiteral("本机: 客户端") : QStringLiteral("本机: 数据库主机");
 }
 
 void TMainFrm::refreshRole()

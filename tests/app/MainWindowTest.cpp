@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, TheRoleChosenInTheDatabaseSettingsHoldsAtOnce)
         d->findChild<QAbstractButton *>("btnOk")->click();
     });
     const auto statusLabel = [&] { return main->findChild<QLabel *>(QStringLiteral("lblStatus4")); };
-    EXPECT_EQ(main->StatusPanelText(4), QStringLiteral("本机: 数据库所在计算机"));
+    EXPECT_EQ(main->StatusPanelText(4), QStringLiteral("本机: 数据库主机"));
     ASSERT_NE(statusLabel(), nullptr);
 
     for (bool client : {true, false}) {
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, TheRoleChosenInTheDatabaseSettingsHoldsAtOnce)
         main->OpenModuleFunction(9, 6);
         EXPECT_EQ(ReadIsClientInstallation(), client);
         EXPECT_EQ(main->StatusPanelText(4), client ? QStringLiteral("本机: 客户端")
-                                                   : QStringLiteral("本机: 数据库所在计算机"));
+                                                   : QStringLiteral("本机: 数据库主机"));
         for (int j : {0, 1}) {
             m_opened.clear();
             m_seam->messages.clear();
