@@ -197,9 +197,8 @@ void checkFile(const QString &path)
 
 // Older books: a checked copy first, then the upgrade in one transaction. No
 // copy, no upgrade; either way the books open as they are.
-void upgradeIfOlder(QSqlDatabase db, const DbLocation &location, const QString &password)
+void upgradeIfOlder(QSqlDatabase db, int version, const DbLocation &location, const QString &password)
 {
-    const int version = Schema::VersionOf(db);
     UpgradeNote &note = lastUpgrade();
     if (version >= Schema::CurrentVersion)
         return;
@@ -252,6 +251,7 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
         if (!probe.exec(sql) || !probe.next())
             refuse(probe.lastError());
     }
+    int version = 0;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -267,7 +267,7 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
         const bool hasRow = read && q.next();
         if (read && !hasRow && q.lastError().isValid())
             refuse(q.lastError());
-        const int version = hasRow ? q.value(0).toInt() : 0;
+        version = hasRow ? q.value(0).toInt() : 0;
         q.finish();
         if (version == 0) {
             q = QSqlQuery();
@@ -285,7 +285,7 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
         if (!q.exec(sql))
             refuse(q.lastError());
     }
-    upgradeIfOlder(db, location, password);
+    upgradeIfOlder(db, version, location, password);
     return db;
 }
 
