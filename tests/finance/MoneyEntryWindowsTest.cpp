@@ -59,18 +59,7 @@ protected:
         DbRows q = BaseDao().Select(sql);
         return q.next() ? q.value(0).toString() : QString();
     }
-    static QStringList table(const QString &sql)
-    {
-        DbRows q = BaseDao().Select(sql);
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList table(const QString &sql) { return statementRows(sql); }
     // Type, amount, client, supplier, employee and remark of every entry.
     static QStringList entries()
     {

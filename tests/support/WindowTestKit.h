@@ -19,6 +19,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Rows of a statement on the shared connection, each row's columns joined
+// by "|".
+inline QStringList statementRows(const QString &sql)
+{
+    DbRows q = BaseDao().Select(sql);
+    QStringList out;
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // A test on a fresh database of each engine with the recording message seam
 // installed, and the helpers of tests that drive windows through their
 // widgets.
@@ -42,19 +57,7 @@ protected:
     }
 
     // Rows of a statement, each row's columns joined by "|".
-    static QStringList rows(const QString &sql)
-    {
-        BaseDao dao;
-        DbRows q = dao.Select(sql);
-        QStringList out;
-        while (q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(const QString &sql) { return statementRows(sql); }
 
     // The messages recorded so far, forgotten.
     QStringList takeMessages()
