@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "ExitBackup.h"
 #include "LumoraIni.h"
+#include "MessageSeam.h"
 #include "NetworkMounts.h"
 #include "TextCipher.h"
 
@@ -28,10 +29,15 @@ void adopt(const QSqlDatabase &db, const QString &dataPath, const QString &iniBa
 }
 
 // The copy taken before an upgrade goes into the backup folder the ini
-// names; without one, beside the database file.
-void chooseUpgradeBackupFolder(const QString &iniBackup)
+// names; without one, beside the database file. Server books on a computer
+// that cannot copy them are upgraded only when the user agrees.
+void prepareUpgrade(const QString &iniBackup)
 {
     DbConnector::SetUpgradeBackupFolder(iniBackup.trimmed());
+    DbConnector::SetUpgradeWithoutCopyConsent([] {
+        return MessageSeam::Current().Question(nullptr, UpgradeWithoutCopyQuestion(),
+                                               QStringLiteral("账本升级"));
+    });
 }
 
 QString databasePassword()
@@ -58,7 +64,7 @@ Outcome OpenBooks()
                                            : DbLocation::Parse(ini.DataPath);
     outcome.location = location.ToString();
     QSqlDatabase db;
-    chooseUpgradeBackupFolder(ini.BakDataPath);
+    prepareUpgrade(ini.BakDataPath);
     try {
         if (useDefault && !QFileInfo::exists(location.path)) {
             db = DbConnector::CreateNew(location, databasePassword(), ConnectionName());
@@ -82,7 +88,7 @@ Outcome OpenBooks()
 void AdoptChosenDatabase(const QString &dataPath, bool create)
 {
     const DbLocation location = DbLocation::Parse(dataPath);
-    chooseUpgradeBackupFolder(ReadIniInfo().BakDataPath);
+    prepareUpgrade(ReadIniInfo().BakDataPath);
     QSqlDatabase db = create
         ? DbConnector::CreateNew(location, databasePassword(), ConnectionName())
         : DbConnector::OpenExisting(location, databasePassword(), ConnectionName());
@@ -173,10 +179,18 @@ QString NetworkShareWarning(const QString &dataPath, const QString &mountTable)
         .arg(QDir::toNativeSeparators(location.path), type);
 }
 
+QString UpgradeWithoutCopyQuestion()
+{
+    return QStringLiteral("服务器上的账本是本程序的旧版本,需要升级。升级前应先备份,但本机没有安装 PostgreSQL "
+                          "客户端工具 (pg_dump),无法备份。\n"
+                          "建议先在本机安装 postgresql-client,或请服务器管理员用 pg_dump 备份后再升级。"
+                          "选“否”则这次不升级,账本照旧可以使用。\n不备份就升级吗?");
+}
+
 QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning)
 {
     using R = DbConnector::UpgradeNote::Result;
-    *warning = note.result != R::Upgraded;
+    *warning = note.result != R::Upgraded && note.result != R::UpgradedWithoutCopy;
     switch (note.result) {
     case R::None:
         return QString();
@@ -187,6 +201,8 @@ QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning)
         return QStringLiteral("账本是本程序的旧版本,需要升级,但升级前的备份没有成功,所以这次没有升级,"
                               "账本照旧可以使用。\n(%1)\n解决后重新打开本程序,就会先备份再升级。")
             .arg(note.message);
+    case R::UpgradedWithoutCopy:
+        return QStringLiteral("账本已升级为本程序的新版本。按您的选择,升级前没有备份。");
     case R::Failed:
         return QStringLiteral("账本升级没有成功,已恢复原样,照旧可以使用;下次打开本程序时会再试。"
                               "升级前的备份在 %1。\n(%2)")

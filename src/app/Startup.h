@@ -54,6 +54,10 @@ void AdoptChosenDatabase(const QString &dataPath, bool create);
 // returned is remembered in the ini file, so each database path is told once.
 QString NetworkShareWarning(const QString &dataPath, const QString &mountTable);
 
+// The question asked before server books are upgraded on a computer that
+// cannot copy them first.
+QString UpgradeWithoutCopyQuestion();
+
 // What the user is told after books of an older version were opened: where
 // the copy taken before the upgrade is, or why the books were not upgraded.
 // Empty when there is nothing to tell. `warning` is set when it is a warning.

@@ -43,6 +43,12 @@ UpgradeNote &lastUpgrade()
     return note;
 }
 
+UpgradeConsent &upgradeConsent()
+{
+    static UpgradeConsent consent;
+    return consent;
+}
+
 QSqlDatabase addSqlite(const QString &path, const char *mode, const QString &name)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -196,23 +202,28 @@ void checkFile(const QString &path)
 }
 
 // Older books: a checked copy first, then the upgrade in one transaction. No
-// copy, no upgrade; either way the books open as they are.
+// copy, no upgrade (unless the user agrees for server books on a computer
+// without the copy tools); either way the books open as they are.
 void upgradeIfOlder(QSqlDatabase db, int version, const DbLocation &location, const QString &password)
 {
     UpgradeNote &note = lastUpgrade();
     if (version >= Schema::CurrentVersion)
         return;
     note.fromVersion = version;
+    bool withoutCopy = false;
     try {
         note.backupFile = UpgradeBackup::Take(db, location, password, version, upgradeBackupFolder());
     } catch (const DbError &e) {
         note.result = UpgradeNote::Result::NotBackedUp;
         note.message = e.Message();
-        return;
+        withoutCopy = location.isServer() && !UpgradeBackup::ServerToolsInstalled() && upgradeConsent()
+            && upgradeConsent()();
+        if (!withoutCopy)
+            return;
     }
     try {
         Schema::Upgrade(db, version);
-        note.result = UpgradeNote::Result::Upgraded;
+        note.result = withoutCopy ? UpgradeNote::Result::UpgradedWithoutCopy : UpgradeNote::Result::Upgraded;
     } catch (const DbError &e) {
         // Read only or held by another program: tried again next time.
         note.result = UpgradeNote::Result::Failed;
@@ -294,6 +305,11 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
 void SetUpgradeBackupFolder(const QString &folder)
 {
     upgradeBackupFolder() = folder;
+}
+
+void SetUpgradeWithoutCopyConsent(UpgradeConsent consent)
+{
+    upgradeConsent() = std::move(consent);
 }
 
 UpgradeNote LastUpgrade()

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace DbConnector {
 
 // Why the books could not be opened; start-up and the find-database window
@@ -71,6 +73,7 @@ struct UpgradeNote
         Upgraded,    // copied to `backupFile`, then upgraded
         NotBackedUp, // no copy could be taken: not upgraded (`message` says why)
         Failed,      // copied, but the upgrade itself failed and was undone
+        UpgradedWithoutCopy, // server books on a computer without the copy tools, the user agreeing
     };
     Result result = Result::None;
     int fromVersion = 0;
@@ -78,6 +81,12 @@ struct UpgradeNote
     QString message;
 };
 UpgradeNote LastUpgrade();
+
+// Asked when server books of an older version are opened on a computer that
+// cannot copy them first (no pg_dump): true upgrades them without a copy.
+// Unset, or false, they are used as they are, not upgraded.
+using UpgradeConsent = std::function<bool()>;
+void SetUpgradeWithoutCopyConsent(UpgradeConsent consent);
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
                        const QString &connectionName);

@@ -97,7 +97,7 @@ QString dumpServer(const DbLocation &location, const QString &password, const QS
 {
     const QString dump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
     const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
-    if (dump.isEmpty() || restore.isEmpty())
+    if (!ServerToolsInstalled())
         throw DbError(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_dump),无法在升级前备份服务器上的数据库。"
                                      "请安装 postgresql-client 后再打开账套。"));
     const QString temp = target + QStringLiteral(".tmp");
@@ -148,6 +148,12 @@ QString Take(QSqlDatabase db, const DbLocation &location, const QString &passwor
     if (location.isServer())
         return dumpServer(location, password, target);
     return copyFile(db, target, fromVersion);
+}
+
+bool ServerToolsInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pg_restore")).isEmpty();
 }
 
 } // namespace UpgradeBackup

@@ -22,4 +22,8 @@ QString FileName(int fromVersion, bool server);
 QString Take(QSqlDatabase db, const DbLocation &location, const QString &password, int fromVersion,
              const QString &folder);
 
+// Whether this computer has the tools a copy of server books needs
+// (pg_dump and pg_restore, Debian's postgresql-client).
+bool ServerToolsInstalled();
+
 } // namespace UpgradeBackup

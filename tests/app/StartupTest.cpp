@@ -459,4 +459,38 @@ TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
     }
 }
 
+// Server books of an older version on a computer without pg_dump: the start
+// asks before upgrading them without a copy; "否" leaves them as they are.
+TEST_F(StartupTest, OlderServerBooksWithoutTheCopyToolsAreUpgradedOnlyWhenTheUserAgrees)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(SqlDialect::Engine::PostgreSQL);
+    TestDatabase server(SqlDialect::Engine::PostgreSQL, false);
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agrees" : "declines");
+        {
+            QSqlQuery q(server.db());
+            ASSERT_TRUE(q.exec("delete from SchemaVersion"));
+            ASSERT_TRUE(q.exec("insert into SchemaVersion (Version) values (1)"));
+        }
+        WriteIniInfo(server.location(), m_dir.path() + QStringLiteral("/备份盘"));
+        RecordingSeamScope seam;
+        seam->answers << agree;
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
+        const Startup::Outcome outcome = Startup::OpenBooks();
+        qputenv("PATH", path);
+        ASSERT_TRUE(outcome.opened) << outcome.error.toStdString();
+        ASSERT_EQ(seam->messages.size(), 1);
+        EXPECT_TRUE(seam->messages[0].startsWith(QStringLiteral("question:服务器上的账本是本程序的旧版本")))
+            << seam->messages[0].toStdString();
+        EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), agree ? Schema::CurrentVersion : 1);
+        bool warning = !agree;
+        const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
+        EXPECT_EQ(warning, !agree);
+        EXPECT_TRUE(notice.contains(agree ? QStringLiteral("没有备份") : QStringLiteral("没有升级"))) << notice.toStdString();
+        DBMgr::GetInstance().Reset();
+    }
+}
+
 } // namespace

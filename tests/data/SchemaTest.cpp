@@ -289,6 +289,7 @@ protected:
     void TearDown() override
     {
         DbConnector::SetUpgradeBackupFolder(QString());
+        DbConnector::SetUpgradeWithoutCopyConsent(nullptr);
         QSqlDatabase::removeDatabase(QStringLiteral("opened"));
     }
     // Opens the books as the program does, checks what it found, and closes
@@ -403,6 +404,55 @@ TEST_P(SchemaUpgradeTest, IsNotUpgradedWhenNoCopyCanBeTaken)
         // Used as they are, still the first version, nothing left behind.
         EXPECT_EQ(Schema::VersionOf(tdb->db()), 1);
         EXPECT_EQ(partyIndexes(tdb->db(), GetParam()).filter(QStringLiteral("_date")), QStringList());
+        EXPECT_EQ(dumpMovements(tdb->db()), movements);
+        EXPECT_EQ(backupFiles().filter(QStringLiteral("升级前备份")), QStringList());
+    }
+}
+
+// Server books on a computer without the copy tools are upgraded only when
+// the user agrees to go without a copy; a copy that fails for any other
+// reason (here: an embedded file whose backup folder is a file) never asks.
+TEST_P(SchemaUpgradeTest, GoesWithoutACopyOnlyForServerBooksWithoutTheToolsAndWithConsent)
+{
+    struct Case
+    {
+        const char *name;
+        bool agree;
+        DbConnector::UpgradeNote::Result expected;
+        int expectedVersion;
+    };
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    const bool server = GetParam() == Engine::PostgreSQL;
+    const Case cases[] = {
+        {"the user declines", false, DbConnector::UpgradeNote::Result::NotBackedUp, 1},
+        {"the user agrees", true,
+         server ? DbConnector::UpgradeNote::Result::UpgradedWithoutCopy : DbConnector::UpgradeNote::Result::NotBackedUp,
+         server ? Schema::CurrentVersion : 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        DbConnector::SetUpgradeWithoutCopyConsent([&] {
+            ++asked;
+            return c.agree;
+        });
+        QFile notAFolder(backups.filePath(QStringLiteral("不是文件夹")));
+        if (server) {
+            qputenv("PATH", emptyBin.path().toLocal8Bit());
+        } else {
+            ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+            notAFolder.close();
+            DbConnector::SetUpgradeBackupFolder(notAFolder.fileName());
+        }
+        const DbConnector::UpgradeNote note = open();
+        qputenv("PATH", path);
+        DbConnector::SetUpgradeBackupFolder(backups.path());
+        notAFolder.remove();
+        EXPECT_EQ(asked, server ? 1 : 0);
+        EXPECT_EQ(note.result, c.expected);
+        EXPECT_TRUE(note.backupFile.isEmpty());
+        EXPECT_EQ(Schema::VersionOf(tdb->db()), c.expectedVersion);
         EXPECT_EQ(dumpMovements(tdb->db()), movements);
         EXPECT_EQ(backupFiles().filter(QStringLiteral("升级前备份")), QStringList());
     }
