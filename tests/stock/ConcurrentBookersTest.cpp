@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSet>
 #include <QStringList>
@@ -141,8 +142,9 @@ protected:
         }
         // Every booker has its books open before any of them books.
         for (auto &p : bookers) {
-            while (!p->canReadLine() && p->state() != QProcess::NotRunning)
-                p->waitForReadyRead(30000);
+            QDeadlineTimer opening(30000);
+            while (!p->canReadLine() && p->state() != QProcess::NotRunning && !opening.hasExpired())
+                p->waitForReadyRead(int(opening.remainingTime()));
             EXPECT_EQ(p->readLine().trimmed(), QByteArray("READY")) << p->readAllStandardError().toStdString();
         }
         for (auto &p : bookers)
