@@ -524,15 +524,19 @@ ProbeAnswer Probe(const DbLocation &location, const QString &password)
         try {
             checkFile(location.path);
         } catch (const DbOpenError &e) {
-            answer.kind = e.Problem() == OpenProblem::Missing ? ProbeAnswer::Kind::NoDatabase
-                                                              : ProbeAnswer::Kind::Failed;
+            answer.kind = e.Problem() == OpenProblem::Missing   ? ProbeAnswer::Kind::NoDatabase
+                : e.Problem() == OpenProblem::Foreign               ? ProbeAnswer::Kind::Foreign
+                                                                    : ProbeAnswer::Kind::Failed;
             answer.detail = e.Message();
             return answer;
         }
     }
     {
         QSqlDatabase db = location.isServer() ? addPostgres(location, password, location.database, name)
-                                              : addSqlite(location.path, "ro", name);
+                                              // Only read; opened for writing as the program opens it,
+                                              // since a reader of a file in WAL mode opened read-only
+                                              // leaves SQLite's side files behind.
+                                              : addSqlite(location.path, "rw", name);
         if (!db.open()) {
             const QSqlError error = db.lastError();
             if (location.isServer()) {
