@@ -84,7 +84,7 @@ DatabaseLocationBox::DatabaseLocationBox(QWidget *parent, const FileNames &names
     label(this, QStringLiteral("密码:"), QRect(20, 190, 82, 26));
     m_password = field(this, "edtPassword", QRect(left, 190, w - left - 144, 26));
     m_password->setEchoMode(QLineEdit::Password);
-    auto *hint = new QLabel(QStringLiteral("密码可以留空:留空时使用本机 ~/.pgpass 文件中为这台服务器保存的密码。"), this);
+    auto *hint = new QLabel(QStringLiteral("密码可以留空:留空时使用本机 ~/.pgpass 中保存的密码。"), this);
     hint->setObjectName(QStringLiteral("lblPasswordHint"));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);

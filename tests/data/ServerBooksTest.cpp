@@ -2,6 +2,7 @@
 #include "DbConnector.h"
 #include "DbError.h"
 #include "Schema.h"
+#include "ServerAdmin.h"
 #include "TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -9,18 +10,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,70 +35,21 @@ const char *kindName(Kind kind)
     return "?";
 }
 
-// A port of this computer that nothing listens on: the kernel's pick of a
-// free one, released again.
-int freePort()
+using ServerAdmin::Leftovers;
+
+QString uniqueName(const char *prefix)
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
-        ::close(s);
-        return 0;
-    }
-    ::close(s);
-    return ntohs(address.sin_port);
+    return ServerAdmin::UniqueName(prefix);
+}
+
+QStringList adminRun(const QStringList &statements, const QString &database = QString())
+{
+    return ServerAdmin::Run(statements, database);
 }
 
 DbLocation adminLocation()
 {
-    return DbLocation::Parse(qEnvironmentVariable("LUMORA_TEST_PG"));
-}
-
-QString uniqueName(const char *prefix)
-{
-    return QLatin1String(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
-
-// Runs statements as the test cluster's administrator in `database` (the
-// maintenance database when empty); the rows of the last one, each row's
-// columns joined by '|'.
-QStringList adminRun(const QStringList &statements, const QString &database = QString())
-{
-    const DbLocation admin = adminLocation();
-    const QString name = uniqueName("admin-");
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(admin.host);
-        db.setPort(admin.port);
-        db.setUserName(admin.user);
-        db.setDatabaseName(database.isEmpty() ? admin.database : database);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-        for (const QString &sql : statements) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-            rows.clear();
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << q.value(i).toString();
-                rows << cells.join(QLatin1Char('|'));
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return rows;
-}
-
-bool databaseExists(const QString &database)
-{
-    return !adminRun({QStringLiteral("select 1 from pg_database where datname = '%1'").arg(database)}).isEmpty();
+    return ServerAdmin::Location();
 }
 
 // How many sessions are connected to a database, this test's admin session aside.
@@ -115,20 +61,6 @@ int sessionsOn(const QString &database)
         .value(0)
         .toInt();
 }
-
-// A database or role of the test cluster, dropped again at the end of the test.
-struct ServerLeftovers
-{
-    QStringList databases;
-    QStringList roles;
-    ~ServerLeftovers()
-    {
-        for (const QString &db : databases)
-            adminRun({QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(db)});
-        for (const QString &role : roles)
-            adminRun({QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role)});
-    }
-};
 
 QStringList connectionNames()
 {
@@ -144,7 +76,7 @@ TEST(ServerProbeTest, TellsEachKindOfServerLocationApart)
 {
     if (!TestDatabase::ServerConfigured())
         GTEST_SKIP() << "LUMORA_TEST_PG is not set";
-    ServerLeftovers leftovers;
+    Leftovers leftovers;
     TestDatabase books(SqlDialect::Engine::PostgreSQL, false);
     const DbLocation ours = DbLocation::Parse(books.location());
 
@@ -174,7 +106,7 @@ TEST(ServerProbeTest, TellsEachKindOfServerLocationApart)
         Kind kind;
         int version;
     } cases[] = {
-        {"no server on the port", at([](DbLocation &l) { l.port = freePort(); }), {}, Kind::NoAnswer, 0},
+        {"no server on the port", at([](DbLocation &l) { l.port = ServerAdmin::FreePort(); }), {}, Kind::NoAnswer, 0},
         {"a role that does not exist", at([](DbLocation &l) { l.user = QStringLiteral("nobody_of_this_shop"); }), {},
          Kind::LoginRefused, 0},
         {"a role that may not log in", at([&](DbLocation &l) { l.user = noLogin; }), {}, Kind::LoginRefused, 0},
@@ -206,7 +138,7 @@ TEST(ServerProbeTest, TellsEachKindOfServerLocationApart)
     // The server's own words come with a refusal.
     EXPECT_TRUE(DbConnector::Probe(cases[2].location, QString()).detail.contains("not permitted to log in"));
     // Nothing was created or changed.
-    EXPECT_FALSE(databaseExists(missing));
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(missing));
     EXPECT_EQ(adminRun({QStringLiteral("select count(*) from information_schema.tables where table_schema = 'public'")},
                        empty),
               QStringList{"0"});
@@ -291,7 +223,7 @@ protected:
             GTEST_SKIP() << "LUMORA_TEST_PG is not set";
     }
     void TearDown() override { ReleaseConnection(QStringLiteral("new-books")); }
-    ServerLeftovers leftovers;
+    Leftovers leftovers;
 };
 
 // New books on a server: the database is made with UTF8 and the "C"
@@ -337,7 +269,7 @@ TEST_F(ServerBooksPgTest, ALoginWithoutCreatedbGetsTheLineForTheAdministrator)
     } catch (const DbConnector::NotPermittedError &e) {
         EXPECT_TRUE(e.Message().contains("permission denied")) << e.Message().toStdString();
     }
-    EXPECT_FALSE(databaseExists(location.database));
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(location.database));
     EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("new-books")));
     const QString line = DbConnector::CreatedbCommand(location);
     EXPECT_EQ(line, QStringLiteral("createdb -h %1 -p %2 -U postgres -O %3 -E UTF8 --locale=C -T template0 %4")
