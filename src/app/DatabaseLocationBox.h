@@ -21,7 +21,7 @@ class DatabaseLocationBox : public QWidget
     Q_OBJECT
 public:
     // The object names and captions of the file part, which differ between
-    // the windows; an empty `defaultName` leaves the default-path button out.
+    // the windows; an empty `defaultPath` leaves the default-path button out.
     struct FileNames
     {
         QString path;
