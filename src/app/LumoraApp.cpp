@@ -86,8 +86,9 @@ int Run(int argc, char *argv[])
         QStringLiteral("DIR"));
     const QCommandLineOption createOption(
         QStringLiteral("create-database"),
-        QStringLiteral("Create the tables and delivered rows in LOCATION (a new SQLite file, or an "
-                       "empty PostgreSQL database given as postgresql://user@host:port/name), then exit."),
+        QStringLiteral("Create the tables and delivered rows in LOCATION (a new SQLite file, or a "
+                       "PostgreSQL database given as postgresql://user@host:port/name, created when "
+                       "missing, used when empty), then exit."),
         QStringLiteral("LOCATION"));
     parser.addOption(homeOption);
     parser.addOption(createOption);
@@ -105,8 +106,8 @@ int Run(int argc, char *argv[])
     if (parser.isSet(createOption)) {
         try {
             const QString password = TextCipher::DecryptText(ReadDatabasePassword());
-            DbConnector::CreateNew(DbLocation::Parse(parser.value(createOption)), password,
-                                   QStringLiteral("lumora-create"));
+            DbConnector::CreateBooks(DbLocation::Parse(parser.value(createOption)), password,
+                                     QStringLiteral("lumora-create"));
             std::printf("Created %s\n", qPrintable(parser.value(createOption)));
             return 0;
         } catch (const DbError &e) {

@@ -9,6 +9,7 @@
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "NetworkMounts.h"
+#include "Schema.h"
 #include "TextCipher.h"
 
 #include <QDir>
@@ -42,9 +43,20 @@ void prepareUpgrade(const QString &iniBackup)
 
 QString databasePassword()
 {
-    return TextCipher::DecryptText(ReadDatabasePassword(), CommonInfo::GetInstance().CipherKey());
+    return DatabasePassword();
 }
 } // namespace
+
+QString DatabasePassword()
+{
+    return TextCipher::DecryptText(ReadDatabasePassword(), CommonInfo::GetInstance().CipherKey());
+}
+
+void RememberDatabasePassword(const QString &password)
+{
+    WriteDatabasePassword(password.isEmpty() ? QString()
+                                             : TextCipher::EncryptText(password, CommonInfo::GetInstance().CipherKey()));
+}
 
 QString ConnectionName()
 {
@@ -93,6 +105,80 @@ void AdoptChosenDatabase(const QString &dataPath, bool create)
         ? DbConnector::CreateNew(location, databasePassword(), ConnectionName())
         : DbConnector::OpenExisting(location, databasePassword(), ConnectionName());
     adopt(db, location.ToString(), ReadIniInfo().BakDataPath);
+}
+
+void AdoptChosenServer(const DbLocation &location, const QString &password)
+{
+    chooseUpgradeBackupFolder(ReadIniInfo().BakDataPath);
+    QSqlDatabase db = DbConnector::OpenExisting(location, password, ConnectionName());
+    RememberDatabasePassword(password);
+    adopt(db, location.ToString(), ReadIniInfo().BakDataPath);
+}
+
+QString ProbeReport(const DbConnector::ProbeAnswer &answer, const DbLocation &location, bool *usable)
+{
+    using K = DbConnector::ProbeAnswer::Kind;
+    *usable = false;
+    const bool server = location.isServer();
+    const QString hostPort = QStringLiteral("%1:%2").arg(location.host).arg(location.port);
+    const QString file = QDir::toNativeSeparators(location.path);
+    const QString detail = answer.detail.simplified().isEmpty()
+        ? QString()
+        : QStringLiteral("\n(%1)").arg(answer.detail.simplified());
+    // What was reached, before what was found there.
+    const QString reached = server
+        ? QStringLiteral("数据库服务器 %1 有应答,用户“%2”登录成功。").arg(hostPort, location.user)
+        : QString();
+    const QString books = server ? QStringLiteral("数据库“%1”").arg(location.database)
+                                 : QStringLiteral("数据库文件 %1 ").arg(file);
+    switch (answer.kind) {
+    case K::NoAnswer:
+        return QStringLiteral("数据库服务器 %1 没有应答:这个地址上找不到服务器、这个端口上没有数据库服务器在运行,"
+                              "或在 %2 秒内没有回应。请检查服务器地址和端口,以及服务器是否开启、网络是否连通。")
+                   .arg(hostPort)
+                   .arg(DbConnector::ConnectTimeoutSeconds)
+            + detail;
+    case K::LoginRefused:
+        return QStringLiteral("数据库服务器 %1 有应答,但拒绝了用户“%2”的登录:用户名或密码不正确,"
+                              "或这个用户不允许登录。请改正用户名或密码,或请服务器的管理员检查这个用户。")
+                   .arg(hostPort, location.user)
+            + detail;
+    case K::NoDatabase:
+        if (server)
+            return reached
+                + QStringLiteral("但服务器上没有名为“%1”的数据库。请检查数据库名;要在这台服务器上开始新的账套,"
+                                 "请点击“在服务器上新建账套”。")
+                      .arg(location.database);
+        return QStringLiteral("找不到数据库文件 %1。").arg(file);
+    case K::Empty:
+        if (server)
+            return reached
+                + QStringLiteral("数据库“%1”存在,但还是空的,其中没有账套。要在其中开始新的账套,"
+                                 "请点击“在服务器上新建账套”。")
+                      .arg(location.database);
+        return QStringLiteral("数据库文件 %1 是空的,不是本系统的数据库。").arg(file);
+    case K::Foreign:
+        return reached + books + QStringLiteral("存在,但不是本系统的数据库(其中有别的数据,没有本系统的版本记录)。");
+    case K::Ours: {
+        QString text = reached + books + QStringLiteral("是本系统的账套,版本 %1。").arg(answer.version);
+        if (answer.version == Schema::CurrentVersion) {
+            *usable = true;
+            return text + QStringLiteral("与本程序的版本相同,可以使用。");
+        }
+        if (answer.version < Schema::CurrentVersion) {
+            *usable = true;
+            return text + QStringLiteral("它比本程序的版本(%1)旧,可以使用:第一次打开时会先备份,再自动升级。")
+                              .arg(Schema::CurrentVersion);
+        }
+        return text + QStringLiteral("它由较新版本的程序创建(本程序的版本是 %1),本程序不能打开它,请先升级本程序。")
+                          .arg(Schema::CurrentVersion);
+    }
+    case K::Failed:
+        break;
+    }
+    return QStringLiteral("无法检查%1。").arg(server ? QStringLiteral("数据库服务器 %1 上的数据库“%2”").arg(hostPort, location.database)
+                                                 : QStringLiteral("数据库文件 %1").arg(file))
+        + detail;
 }
 
 Notice Explain(DbConnector::OpenProblem problem, const QString &location)

@@ -48,6 +48,22 @@ Outcome OpenBooks();
 // that cannot be opened throws DbConnector::DbOpenError.
 void AdoptChosenDatabase(const QString &dataPath, bool create);
 
+// The same for books on a server chosen in the windows, reached with
+// `password` (not the one of the ini file). On success the password is kept
+// in the ini file as RememberDatabasePassword does.
+void AdoptChosenServer(const DbLocation &location, const QString &password);
+
+// The database server's password as kept in the ini file, deciphered.
+QString DatabasePassword();
+// Keeps the server's password enciphered in the ini file; an empty one
+// removes it, so libpq's ~/.pgpass applies.
+void RememberDatabasePassword(const QString &password);
+
+// What the connection test found, in plain words for a message box.
+// `usable` is set when the books can be used as they are (or after the
+// upgrade this program makes).
+QString ProbeReport(const DbConnector::ProbeAnswer &answer, const DbLocation &location, bool *usable);
+
 // The warning due for embedded books on a network file system (NFS, SMB and
 // the like, found in `mountTable`, the text of /proc/self/mounts): empty for
 // server books, a local file, or a file already warned about. A warning

@@ -1,10 +1,12 @@
 #include "TDatabaseSettingFrm.h"
 
 #include "AppPaths.h"
+#include "DatabaseLocationBox.h"
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
+#include "Startup.h"
 #include "TMyButton1.h"
 
 #include <QDir>
@@ -49,10 +51,17 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TDatabaseSettingFrm"));
     setWindowTitle(QStringLiteral("数据库设置"));
 
-    m_dataPath = pathGroup(this, QStringLiteral("数据库文件路径设置"), QStringLiteral("edtDataPath"), 12);
-    m_backupPath = pathGroup(this, QStringLiteral("数据库备份路径设置"), QStringLiteral("edtBakPath"), 128);
+    QFrame *location = group(this, QStringLiteral("数据库位置设置"), 12, 36 + DatabaseLocationBox::Height + 10);
+    m_location = new DatabaseLocationBox(
+        location, {QStringLiteral("edtDataPath"), QStringLiteral("btnChooseData"), QStringLiteral("重新选择"),
+                   QStringLiteral("btnDefaultData")},
+        472);
+    m_location->move(12, 36);
+    const int backupTop = location->geometry().bottom() + 13;
+    m_backupPath = pathGroup(this, QStringLiteral("数据库备份路径设置"), QStringLiteral("edtBakPath"), backupTop);
+    const int roleTop = backupTop + 116;
 
-    QFrame *role = group(this, QStringLiteral("本机角色设置"), 244, 104);
+    QFrame *role = group(this, QStringLiteral("本机角色设置"), roleTop, 104);
     m_host = new QRadioButton(QStringLiteral("本机为数据库所在计算机"), role);
     m_host->setObjectName(QStringLiteral("rbHost"));
     m_host->setGeometry(12, 34, 220, 24);
@@ -63,33 +72,22 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
     sharedLabel->setGeometry(12, 66, 110, 26);
     m_sharedFolder = pathEdit(role, QStringLiteral("edtSharedFolder"), QRect(122, 66, 262, 26));
 
-    auto *chooseData = TMyButton1::Create(this, QStringLiteral("重新选择"), QStringLiteral("btnChooseData"),
-                                          QRect(300, 82, 96, 28));
-    auto *defaultData = TMyButton1::Create(this, QStringLiteral("默认路径"), QStringLiteral("btnDefaultData"),
-                                           QRect(404, 82, 96, 28));
     auto *chooseBak = TMyButton1::Create(this, QStringLiteral("重新选择"), QStringLiteral("btnChooseBak"),
-                                         QRect(300, 198, 96, 28));
+                                         QRect(300, backupTop + 70, 96, 28));
     auto *defaultBak = TMyButton1::Create(this, QStringLiteral("默认路径"), QStringLiteral("btnDefaultBak"),
-                                          QRect(404, 198, 96, 28));
+                                          QRect(404, backupTop + 70, 96, 28));
     auto *chooseShared = TMyButton1::Create(this, QStringLiteral("浏览"), QStringLiteral("btnChooseShared"),
-                                            QRect(404, 310, 96, 28));
+                                            QRect(404, roleTop + 66, 96, 28));
     m_chooseShared = chooseShared;
+    const int buttonsTop = roleTop + 116;
     auto *ok = TMyButton1::Create(this, QStringLiteral("确定"), QStringLiteral("btnOk"),
-                                  QRect(300, 360, 96, 30));
+                                  QRect(300, buttonsTop, 96, 30));
     auto *cancel = TMyButton1::Create(this, QStringLiteral("取消"), QStringLiteral("btnCancel"),
-                                      QRect(404, 360, 96, 30));
+                                      QRect(404, buttonsTop, 96, 30));
 
-    connect(chooseData, &QPushButton::clicked, this, [this] {
-        const QString file = MessageSeam::Current().OpenFileName(this, QStringLiteral("选择数据库文件"),
-                                                                 AppPaths::Home(), QString());
-        if (!file.isEmpty()) {
-            m_dataPath->setText(QDir::toNativeSeparators(file));
-            m_pathChosen = true;
-        }
-    });
-    connect(defaultData, &QPushButton::clicked, this, [this] {
-        m_dataPath->setText(QDir::toNativeSeparators(AppPaths::DefaultDatabasePath()));
-    });
+    connect(m_location, &DatabaseLocationBox::FileChosen, this, [this] { m_pathChosen = true; });
+    connect(m_location, &DatabaseLocationBox::ServerBooksCreated, this,
+            [this] { GuardAction(this, [this] { onServerBooksCreated(); }); });
     connect(chooseBak, &QPushButton::clicked, this, [this] {
         const QString dir = MessageSeam::Current().ExistingDirectory(this, QStringLiteral("选择文件夹"),
                                                                      QString());
@@ -112,12 +110,12 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(520, 404);
+    setFixedSize(520, buttonsTop + 44);
 }
 
 QString TDatabaseSettingFrm::DataPathText() const
 {
-    return m_dataPath->text();
+    return m_location->IsServerChosen() ? m_location->Location().ToString() : m_location->FilePathText();
 }
 
 QString TDatabaseSettingFrm::BackupPathText() const
@@ -160,7 +158,9 @@ void TDatabaseSettingFrm::showEvent(QShowEvent *event)
     // Restoring a minimised window shows it again; only opening it starts afresh.
     if (!event->spontaneous()) {
         const IniInfo ini = ReadIniInfo();
-        m_dataPath->setText(QDir::toNativeSeparators(ini.DataPath));
+        m_shownLocation = DbLocation::Parse(ini.DataPath).ToString();
+        m_location->ClearFilePath();
+        m_location->ShowLocation(DbLocation::Parse(ini.DataPath), Startup::DatabasePassword());
         m_backupPath->setText(QDir::toNativeSeparators(ini.BakDataPath));
         m_pathChosen = false;
         showRole(ReadIsClientInstallation(), ReadSharedDataFolder());
@@ -174,13 +174,21 @@ void TDatabaseSettingFrm::onConfirm()
         MessageSeam::Current().Warning(this, problem);
         return;
     }
+    const bool server = m_location->IsServerChosen();
+    if (server) {
+        if (const QString problem = m_location->ServerFieldsProblem(); !problem.isEmpty()) {
+            MessageSeam::Current().Warning(this, problem);
+            return;
+        }
+    }
     const bool client = m_client->isChecked();
     const QString shared = QDir::fromNativeSeparators(m_sharedFolder->text().trimmed());
-    const QString data = m_dataPath->text();
-    // A server location is not a file path; keep it as written.
-    WriteIniInfo(data.contains(QLatin1String("://")) ? data : QDir::fromNativeSeparators(data),
-                 QDir::fromNativeSeparators(m_backupPath->text()));
+    const DbLocation location = m_location->Location();
+    WriteIniInfo(location.ToString(), QDir::fromNativeSeparators(m_backupPath->text()));
+    // The password belongs to the server alone: a file needs none kept.
+    Startup::RememberDatabasePassword(server ? m_location->Password() : QString());
     WriteInstallationRole(client, shared);
+    const bool serverChanged = server && location.ToString() != m_shownLocation;
 
     // The role holds for the running session too: the refusals of the main
     // window and the shop's clock read it from here.
@@ -190,9 +198,20 @@ void TDatabaseSettingFrm::onConfirm()
     common.SharedDataFolder = shared;
 
     MessageSeam::Current().Information(this, QStringLiteral("保存成功!"));
-    if (m_pathChosen)
+    if (serverChanged)
+        MessageSeam::Current().Information(this, QStringLiteral("您改变了数据库服务器的设置,将在下次启动时生效!"));
+    else if (m_pathChosen && !server)
         MessageSeam::Current().Information(this, QStringLiteral("您改变了数据库文件的路径,将在下次启动时生效!"));
-    if (roleChanged && m_pathChosen)
+    if (roleChanged && (m_pathChosen || serverChanged))
         MessageSeam::Current().Information(this, QStringLiteral("本机角色的改变已立即生效!"));
     accept();
+}
+
+void TDatabaseSettingFrm::onServerBooksCreated()
+{
+    // The new books are the ones to use: kept at once, in force from the next start.
+    WriteIniInfo(m_location->Location().ToString(), ReadIniInfo().BakDataPath);
+    Startup::RememberDatabasePassword(m_location->Password());
+    m_shownLocation = m_location->Location().ToString();
+    MessageSeam::Current().Information(this, QStringLiteral("本机已设置为使用新的账套,将在下次启动时生效!"));
 }

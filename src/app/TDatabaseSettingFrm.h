@@ -1,12 +1,16 @@
 #pragma once
 
+#include "DbLocation.h"
+
 #include <QDialog>
 
+class DatabaseLocationBox;
 class QLineEdit;
 class QRadioButton;
 
-// "数据库设置": chooses the database file and the backup folder used from the
-// next start, and this computer's role: the one that holds the database, or
+// "数据库设置": chooses the books (a database file, or a database on a server
+// with its login; the server's password is kept enciphered) and the backup
+// folder used from the next start, and this computer's role: the one that holds the database, or
 // a client that reaches it (with that computer's database folder as seen
 // from here). The role takes effect at once as well as at the next start.
 class TDatabaseSettingFrm : public QDialog
@@ -25,11 +29,13 @@ protected:
 
 private:
     void onConfirm();
+    void onServerBooksCreated();
     void showRole(bool isClient, const QString &sharedFolder);
     // The refusal of a client role without a usable shared folder; empty when it may be saved.
     QString sharedFolderProblem() const;
 
-    QLineEdit *m_dataPath = nullptr;
+    DatabaseLocationBox *m_location = nullptr;
+    QString m_shownLocation;
     QLineEdit *m_backupPath = nullptr;
     QRadioButton *m_host = nullptr;
     QRadioButton *m_client = nullptr;

@@ -1,6 +1,7 @@
 #include "TFindDatabaseFrm.h"
 
 #include "AppPaths.h"
+#include "DatabaseLocationBox.h"
 #include "DbError.h"
 #include "ErrorGuard.h"
 #include "LumoraIni.h"
@@ -28,29 +29,29 @@ TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->setGeometry(20, 16, 500, 112);
 
-    m_path = new QLineEdit(this);
-    m_path->setObjectName(QStringLiteral("edtPath"));
-    m_path->setReadOnly(true);
-    m_path->setGeometry(20, 136, 500, 28);
+    m_box = new DatabaseLocationBox(
+        this, {QStringLiteral("edtPath"), QStringLiteral("btnBrowse"), QStringLiteral("浏览"), QString()}, 500);
+    m_box->move(20, 136);
+    const int buttonsTop = 136 + DatabaseLocationBox::Height + 16;
+    m_buttonsTop = buttonsTop;
 
-    auto *browse = TMyButton1::Create(this, QStringLiteral("浏览"), QStringLiteral("btnBrowse"),
-                                 QRect(20, 180, 92, 30));
     m_create = TMyButton1::Create(this, QStringLiteral("新建数据库"), QStringLiteral("btnCreate"),
-                                  QRect(124, 180, 110, 30));
+                                  QRect(20, buttonsTop, 110, 30));
     m_retry = TMyButton1::Create(this, QStringLiteral("重试"), QStringLiteral("btnRetry"),
-                                 QRect(124, 180, 110, 30));
+                                 QRect(20, buttonsTop, 110, 30));
     m_retry->hide();
     auto *ok = TMyButton1::Create(this, QStringLiteral("确定"), QStringLiteral("btnOk"),
-                             QRect(324, 180, 92, 30));
+                             QRect(324, buttonsTop, 92, 30));
     auto *quit = TMyButton1::Create(this, QStringLiteral("退出"), QStringLiteral("btnQuit"),
-                               QRect(428, 180, 92, 30));
-    connect(browse, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onBrowse(); }); });
+                               QRect(428, buttonsTop, 92, 30));
+    connect(m_box, &DatabaseLocationBox::ServerBooksCreated, this,
+            [this] { GuardAction(this, [this] { onServerBooksCreated(); }); });
     connect(m_create, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onCreate(); }); });
     connect(m_retry, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onRetry(); }); });
     connect(ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(540, 228);
+    setFixedSize(540, buttonsTop + 46);
 }
 
 void TFindDatabaseFrm::ShowProblem(const QString &location, DbConnector::OpenProblem problem)
@@ -62,8 +63,14 @@ void TFindDatabaseFrm::ShowProblem(const QString &location, DbConnector::OpenPro
     m_create->setVisible(Startup::MayOfferNewBooks(problem));
     m_retry->setVisible(retry);
     // Where both apply, trying the same books again comes first.
-    m_retry->setGeometry(124, 180, retry && m_create->isVisibleTo(this) ? 92 : 110, 30);
-    m_create->setGeometry(retry ? 222 : 124, 180, retry ? 96 : 110, 30);
+    m_retry->setGeometry(20, m_buttonsTop, retry && m_create->isVisibleTo(this) ? 92 : 110, 30);
+    m_create->setGeometry(retry ? 118 : 20, m_buttonsTop, retry ? 96 : 110, 30);
+    // Books on a server are shown as the ini keeps them, to be corrected here.
+    const DbLocation where = DbLocation::Parse(location);
+    if (where.isServer())
+        m_box->ShowLocation(where, Startup::DatabasePassword());
+    else
+        m_box->ShowLocation(DbLocation::File(QString()), QString());
 }
 
 QString TFindDatabaseFrm::HintText() const
@@ -73,29 +80,25 @@ QString TFindDatabaseFrm::HintText() const
 
 QString TFindDatabaseFrm::PathText() const
 {
-    return m_path->text();
+    return m_box->FilePathText();
 }
 
 void TFindDatabaseFrm::showEvent(QShowEvent *event)
 {
     // Restoring a minimised window shows it again; only opening it starts afresh.
     if (!event->spontaneous()) {
-        m_path->clear();
+        m_box->ClearFilePath();
     }
     QDialog::showEvent(event);
 }
 
-void TFindDatabaseFrm::onBrowse()
-{
-    const QString file = MessageSeam::Current().OpenFileName(
-        this, QStringLiteral("选择数据库文件"), AppPaths::Home(), QString());
-    if (!file.isEmpty())
-        m_path->setText(QDir::toNativeSeparators(file));
-}
-
 void TFindDatabaseFrm::onConfirm()
 {
-    const QString path = m_path->text();
+    if (m_box->IsServerChosen()) {
+        confirmServer();
+        return;
+    }
+    const QString path = m_box->FilePathText();
     if (path.isEmpty()) {
         MessageSeam::Current().Warning(this, QStringLiteral("路径为空!"));
         return;
@@ -167,9 +170,40 @@ void TFindDatabaseFrm::onCreate()
         MessageSeam::Current().Warning(this, QStringLiteral("无法创建数据库: ") + e.Message());
         return;
     }
-    m_path->setText(QDir::toNativeSeparators(file));
+    m_box->ShowLocation(DbLocation::File(file), QString());
     MessageSeam::Current().Information(
         this, QStringLiteral("已创建新的数据库:\n") + QDir::toNativeSeparators(file));
+    hide();
+    Q_EMIT DatabaseAdopted();
+}
+
+void TFindDatabaseFrm::confirmServer()
+{
+    if (const QString problem = m_box->ServerFieldsProblem(); !problem.isEmpty()) {
+        MessageSeam::Current().Warning(this, problem);
+        return;
+    }
+    const DbLocation location = m_box->Location();
+    try {
+        Startup::AdoptChosenServer(location, m_box->Password());
+    } catch (const DbConnector::DbOpenError &e) {
+        const Startup::Notice notice = Startup::Explain(e.Problem(), location.ToString());
+        MessageSeam::Current().Warning(this, notice.message + QLatin1Char('\n') + notice.advice
+                                                 + QStringLiteral("\n(%1)").arg(e.Message().simplified()));
+        return;
+    }
+    hide();
+    Q_EMIT DatabaseAdopted();
+}
+
+void TFindDatabaseFrm::onServerBooksCreated()
+{
+    try {
+        Startup::AdoptChosenServer(m_box->Location(), m_box->Password());
+    } catch (const DbError &e) {
+        MessageSeam::Current().Warning(this, QStringLiteral("新建的账套无法打开: ") + e.Message());
+        return;
+    }
     hide();
     Q_EMIT DatabaseAdopted();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class DatabaseLocationBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +14,8 @@ class QPushButton;
 // picks an existing database file, tries the same books again (when they
 // were only busy or out of reach), or creates new, separate, empty books
 // after confirming. On success the choice is written to the ini file and
-// DatabaseAdopted is emitted.
+// DatabaseAdopted is emitted. The books may as well be on a database server:
+// chosen there with its login ("确定" opens them), tested, or created anew.
 class TFindDatabaseFrm : public QDialog
 {
     Q_OBJECT
@@ -36,13 +38,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void onBrowse();
     void onConfirm();
+    void confirmServer();
+    void onServerBooksCreated();
     void onCreate();
     void onRetry();
 
     QLabel *m_hint = nullptr;
-    QLineEdit *m_path = nullptr;
+    DatabaseLocationBox *m_box = nullptr;
+    int m_buttonsTop = 0;
     QPushButton *m_create = nullptr;
     QPushButton *m_retry = nullptr;
     QString m_location;

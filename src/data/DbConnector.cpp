@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -79,6 +80,27 @@ QSqlDatabase addPostgres(const DbLocation &loc, const QString &password, const Q
     throw DbOpenError(problem, message);
 }
 
+QString serverDetail(const QSqlError &error)
+{
+    return (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
+}
+
+// What a server's refusal to connect says: a refused login (the server is up
+// but the user, its password or its right to log in is wrong), a database
+// that is not there (the only answer that means the books are not on this
+// server), or no answer at all (down, refused, timed out, unknown host).
+OpenProblem serverProblem(const QString &detail)
+{
+    if (detail.contains(QLatin1String("authentication failed")) || detail.contains(QLatin1String("no password supplied"))
+        || detail.contains(QLatin1String("is not permitted to log in"))
+        || detail.contains(QLatin1String("no pg_hba.conf entry"))
+        || (detail.contains(QLatin1String("role \"")) && detail.contains(QLatin1String("does not exist"))))
+        return OpenProblem::LoginRefused;
+    if (detail.contains(QLatin1String("database \"")) && detail.contains(QLatin1String("does not exist")))
+        return OpenProblem::Missing;
+    return OpenProblem::Unreachable;
+}
+
 void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
 {
     if (db.open())
@@ -88,15 +110,17 @@ void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
     db = QSqlDatabase();
     if (sqlite)
         fail(name, QStringLiteral("无法打开 %1: %2").arg(shown, error.text()), OpenProblem::Unreadable);
-    // The server's own words. A database that is not there is the only
-    // answer that means the books are not on this server; a refused login
-    // means the server is up but the user name or password is wrong.
-    const QString detail = (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
-    if (detail.contains(QLatin1String("authentication failed")) || detail.contains(QLatin1String("no password supplied"))
-        || (detail.contains(QLatin1String("role \"")) && detail.contains(QLatin1String("does not exist"))))
+    // The server's own words, told apart as start-up and the connection test
+    // tell them.
+    const QString detail = serverDetail(error);
+    switch (serverProblem(detail)) {
+    case OpenProblem::LoginRefused:
         fail(name, QStringLiteral("数据库服务器 %1 拒绝了登录: %2").arg(shown, detail), OpenProblem::LoginRefused);
-    if (detail.contains(QLatin1String("does not exist")))
+    case OpenProblem::Missing:
         fail(name, QStringLiteral("服务器上没有数据库 %1: %2").arg(shown, detail), OpenProblem::Missing);
+    default:
+        break;
+    }
     if (detail.contains(QLatin1String("timeout expired")))
         fail(name,
              QStringLiteral("数据库服务器 %1 在 %2 秒内没有应答。请检查网络和服务器是否开着，"
@@ -428,18 +452,24 @@ void runOnServer(const DbLocation &location, const QString &password,
 {
     const QString name = QStringLiteral("lumora-admin-") + QUuid::createUuid().toString(QUuid::Id128);
     QString error;
+    QString state;
     {
         QSqlDatabase db = addPostgres(location, password, maintenanceDatabase, name);
         if (!db.open()) {
             error = db.lastError().text();
         } else {
             QSqlQuery q(db);
-            if (!q.exec(sql))
+            if (!q.exec(sql)) {
                 error = q.lastError().text();
+                state = q.lastError().nativeErrorCode();
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    // SQLSTATE 42501: the login lacks the right (here: to create databases).
+    if (state == QLatin1String("42501"))
+        throw NotPermittedError(error, sql);
     if (!error.isEmpty())
         throw DbError(error, sql);
 }
@@ -466,6 +496,149 @@ void DropServerDatabase(const DbLocation &location, const QString &password,
 {
     runOnServer(location, password, maintenanceDatabase,
                 QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedIdentifier(location.database)));
+}
+
+namespace {
+// Reads, and only reads, what the books at an open connection are: empty,
+// foreign or ours of some version.
+ProbeAnswer lookInside(QSqlDatabase db)
+{
+    ProbeAnswer answer;
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString tables = sqlite
+        ? QStringLiteral("select count(*), sum(case when lower(name) = 'schemaversion' then 1 else 0 end) "
+                         "from sqlite_master where type = 'table' and name not like 'sqlite_%'")
+        : QStringLiteral("select count(*), sum(case when lower(table_name) = 'schemaversion' "
+                         "and table_schema = current_schema() then 1 else 0 end) "
+                         "from information_schema.tables "
+                         "where table_schema not in ('pg_catalog', 'information_schema')");
+    if (!q.exec(tables) || !q.next()) {
+        answer.kind = ProbeAnswer::Kind::Failed;
+        answer.detail = sqlite ? sqliteDetail(q.lastError()) : serverDetail(q.lastError());
+        return answer;
+    }
+    const int count = q.value(0).toInt();
+    const bool hasVersionTable = q.value(1).toInt() > 0;
+    q.finish();
+    if (count == 0) {
+        answer.kind = ProbeAnswer::Kind::Empty;
+        return answer;
+    }
+    answer.version = hasVersionTable ? Schema::VersionOf(db) : 0;
+    answer.kind = answer.version > 0 ? ProbeAnswer::Kind::Ours : ProbeAnswer::Kind::Foreign;
+    return answer;
+}
+} // namespace
+
+ProbeAnswer Probe(const DbLocation &location, const QString &password)
+{
+    const QString name = QStringLiteral("lumora-probe-") + QUuid::createUuid().toString(QUuid::Id128);
+    ProbeAnswer answer;
+    if (!location.isServer()) {
+        try {
+            checkFile(location.path);
+        } catch (const DbOpenError &e) {
+            answer.kind = e.Problem() == OpenProblem::Missing   ? ProbeAnswer::Kind::NoDatabase
+                : e.Problem() == OpenProblem::Foreign               ? ProbeAnswer::Kind::Foreign
+                                                                    : ProbeAnswer::Kind::Failed;
+            answer.detail = e.Message();
+            return answer;
+        }
+    }
+    {
+        QSqlDatabase db = location.isServer() ? addPostgres(location, password, location.database, name)
+                                              // Only read; opened for writing as the program opens it,
+                                              // since a reader of a file in WAL mode opened read-only
+                                              // leaves SQLite's side files behind.
+                                              : addSqlite(location.path, "rw", name);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            if (location.isServer()) {
+                answer.detail = serverDetail(error);
+                switch (serverProblem(answer.detail)) {
+                case OpenProblem::LoginRefused:
+                    answer.kind = ProbeAnswer::Kind::LoginRefused;
+                    break;
+                case OpenProblem::Missing:
+                    answer.kind = ProbeAnswer::Kind::NoDatabase;
+                    break;
+                default:
+                    answer.kind = ProbeAnswer::Kind::NoAnswer;
+                    break;
+                }
+            } else {
+                answer.kind = ProbeAnswer::Kind::Failed;
+                answer.detail = sqliteDetail(error);
+            }
+        } else {
+            answer = lookInside(db);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answer;
+}
+
+QString CreatedbCommand(const DbLocation &location)
+{
+    // Quoted for a POSIX shell where a name needs it.
+    const auto shell = [](const QString &word) {
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@:/-]+$"));
+        if (plain.match(word).hasMatch())
+            return word;
+        QString quoted = word;
+        quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+        return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    };
+    QStringList words{QStringLiteral("createdb"), QStringLiteral("-h"), shell(location.host), QStringLiteral("-p"),
+                      QString::number(location.port), QStringLiteral("-U"), QStringLiteral("postgres")};
+    if (!location.user.isEmpty())
+        words << QStringLiteral("-O") << shell(location.user);
+    words << QStringLiteral("-E") << QStringLiteral("UTF8") << QStringLiteral("--locale=C") << QStringLiteral("-T")
+          << QStringLiteral("template0") << shell(location.database);
+    return words.join(QLatin1Char(' '));
+}
+
+QSqlDatabase CreateServerBooks(const DbLocation &location, const QString &password, const QString &connectionName)
+{
+    const QString shown = location.ToString();
+    const ProbeAnswer found = Probe(location, password);
+    using K = ProbeAnswer::Kind;
+    switch (found.kind) {
+    case K::NoAnswer:
+        throw DbOpenError(OpenProblem::Unreachable,
+                          QStringLiteral("无法连接数据库服务器 %1: %2").arg(shown, found.detail));
+    case K::LoginRefused:
+        throw DbOpenError(OpenProblem::LoginRefused,
+                          QStringLiteral("数据库服务器 %1 拒绝了登录: %2").arg(shown, found.detail));
+    case K::Failed:
+        throw DbError(QStringLiteral("无法检查数据库 %1: %2").arg(shown, found.detail));
+    case K::Ours:
+        throw DbOpenError(OpenProblem::Other,
+                          QStringLiteral("服务器上的数据库“%1”中已经有本系统的账套(版本 %2),没有做任何改动。"
+                                         "要使用它,请选择它后点击“确定”。")
+                              .arg(location.database)
+                              .arg(found.version));
+    case K::Foreign:
+        throw DbOpenError(OpenProblem::Foreign,
+                          QStringLiteral("服务器上的数据库“%1”已经存在,其中有别的数据,不是本系统的数据库,"
+                                         "没有做任何改动。请换一个数据库名。")
+                              .arg(location.database));
+    case K::NoDatabase:
+        CreateServerDatabase(location, password);
+        break;
+    case K::Empty:
+        break;
+    }
+    return CreateNew(location, password, connectionName);
+}
+
+QSqlDatabase CreateBooks(const DbLocation &location, const QString &password, const QString &connectionName)
+{
+    return location.isServer() ? CreateServerBooks(location, password, connectionName)
+                               : CreateNew(location, password, connectionName);
 }
 
 } // namespace DbConnector

@@ -106,4 +106,46 @@ void CreateServerDatabase(const DbLocation &location, const QString &password,
 void DropServerDatabase(const DbLocation &location, const QString &password,
                         const QString &maintenanceDatabase = QStringLiteral("postgres"));
 
+// The login may not do what was asked on the server (SQLSTATE 42501), such
+// as creating a database.
+class NotPermittedError : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
+// What a connection test found at a location, without creating or changing
+// anything; the connection it made is released again. A server that does
+// not answer gives up after ConnectTimeoutSeconds.
+struct ProbeAnswer
+{
+    enum class Kind {
+        NoAnswer,     // no server on the port, unknown host, timed out
+        LoginRefused, // wrong user or password, or the user may not log in
+        NoDatabase,   // the server answered, but there is no such database (or no such file)
+        Empty,        // the database exists and holds no tables
+        Foreign,      // it holds tables, but not this program's
+        Ours,         // books of this program, of schema `version`
+        Failed,       // anything else (an unreadable or damaged file, a failed read)
+    };
+    Kind kind = Kind::Failed;
+    int version = 0;
+    QString detail; // the engine's own words
+};
+ProbeAnswer Probe(const DbLocation &location, const QString &password);
+
+// New books on a server: creates the database (see CreateServerDatabase)
+// when it is missing, uses it when it exists and is empty, then creates the
+// schema and delivered rows and opens it as CreateNew does. A database that
+// already holds books of ours or other tables is refused untouched
+// (DbOpenError). A login that may not create databases gets
+// NotPermittedError; CreatedbCommand is then what to ask the server's
+// administrator to run.
+QSqlDatabase CreateServerBooks(const DbLocation &location, const QString &password,
+                               const QString &connectionName);
+QString CreatedbCommand(const DbLocation &location);
+
+// New books at either kind of location: CreateServerBooks or CreateNew.
+QSqlDatabase CreateBooks(const DbLocation &location, const QString &password, const QString &connectionName);
+
 } // namespace DbConnector
