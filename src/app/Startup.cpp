@@ -11,6 +11,7 @@
 #include "NetworkMounts.h"
 #include "Schema.h"
 #include "TextCipher.h"
+#include "UpgradeBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ void AdoptChosenDatabase(const QString &dataPath, bool create)
 
 void AdoptChosenServer(const DbLocation &location, const QString &password)
 {
-    chooseUpgradeBackupFolder(ReadIniInfo().BakDataPath);
+    prepareUpgrade(ReadIniInfo().BakDataPath);
     QSqlDatabase db = DbConnector::OpenExisting(location, password, ConnectionName());
     RememberDatabasePassword(password);
     adopt(db, location.ToString(), ReadIniInfo().BakDataPath);
@@ -167,6 +168,11 @@ QString ProbeReport(const DbConnector::ProbeAnswer &answer, const DbLocation &lo
         }
         if (answer.version < Schema::CurrentVersion) {
             *usable = true;
+            if (server && !UpgradeBackup::ServerToolsInstalled())
+                return text + QStringLiteral("它比本程序的版本(%1)旧,可以使用:第一次打开时需要升级,"
+                                             "但本机没有安装 PostgreSQL 客户端工具 (pg_dump),无法先备份,"
+                                             "打开时会先征求您的同意。")
+                                  .arg(Schema::CurrentVersion);
             return text + QStringLiteral("它比本程序的版本(%1)旧,可以使用:第一次打开时会先备份,再自动升级。")
                               .arg(Schema::CurrentVersion);
         }
