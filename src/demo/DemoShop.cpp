@@ -22,12 +22,6 @@
 
 namespace DemoShop {
 
-qint64 Summary::Movements() const
-{
-    return qint64(Purchases) + Sales + SupplierReturns + ClientReturns + Losses + Imports + Exports + Receipts
-        + Payments + OtherEntries;
-}
-
 namespace {
 
 // Code list ids of the delivered rows.
@@ -41,6 +35,8 @@ constexpr int kShipping = 7;
 constexpr int kEmployeePay = 10;
 constexpr int kPaySupplier = 40;
 constexpr int kFromClient = 42;
+constexpr int kRefundClient = 39;
+constexpr int kFromSupplier = 43;
 constexpr int kRest = 33;
 constexpr int kLeave = 31;
 constexpr int kAdminUser = 1;                        // the delivered administrator's SysUser
@@ -341,6 +337,15 @@ private:
     int seller() { return m_staff[size_t(uniform(0, int(m_staff.size()) - 2))].sysUserId; }
     int storeKeeper() { return chance(50) ? m_staff.back().sysUserId : kAdminUser; }
 
+    // Returns are drawn from the latest few hundred trades only.
+    template <typename T>
+    static void remember(std::vector<T> &latest, const T &trade)
+    {
+        if (latest.size() >= 2000)
+            latest.erase(latest.begin(), latest.begin() + 1000);
+        latest.push_back(trade);
+    }
+
     void purchase(int vi, const QDate &date)
     {
         Variant &v = m_variants[size_t(vi)];
@@ -354,7 +359,7 @@ private:
                               p.supplier, storeKeeper(), date, QString(), v.groups, v.values);
         addStock(vi, count);
         m_supplierOpen[size_t(m_supplierIndex.value(p.supplier))] += total - paid;
-        m_bought.push_back({vi, price, p.supplier});
+        remember(m_bought, Bought{vi, price, p.supplier});
         ++m_summary.Purchases;
     }
 
@@ -377,7 +382,7 @@ private:
         addStock(vi, -count);
         if (regular)
             m_clientOpen[size_t(ci)] += total - received;
-        m_sold.push_back({vi, price, ci, source, who});
+        remember(m_sold, Sold{vi, price, ci, source, who});
         ++m_summary.Sales;
     }
 
@@ -458,34 +463,41 @@ private:
         ++m_summary.Imports;
     }
 
+    // Settles part or all of what one party owes or is owed: a client pays,
+    // or is refunded; the shop pays a supplier, or is refunded by it.
     bool settle(const QDate &date)
     {
-        if (chance(60)) {
-            const int n = int(m_clients.size());
-            const int from = uniform(0, n - 1);
-            for (int k = 0; k < n; ++k) {
-                const size_t i = size_t((from + k) % n);
-                if (m_clientOpen[i] <= 0)
-                    continue;
-                const qint64 amount = chance(75) ? m_clientOpen[i] : std::max<qint64>(1, m_clientOpen[i] / 2);
+        const bool clients = chance(60);
+        const std::vector<qint64> &open = clients ? m_clientOpen : m_supplierOpen;
+        const int n = int(open.size());
+        const int from = uniform(0, n - 1);
+        for (int k = 0; k < n; ++k) {
+            const size_t i = size_t((from + k) % n);
+            if (open[i] == 0)
+                continue;
+            const qint64 whole = open[i] > 0 ? open[i] : -open[i];
+            const qint64 amount = chance(40) ? whole : std::max<qint64>(1, whole / 2);
+            if (clients && open[i] > 0) {
                 m_ledger.SaveOtherIncome(date, kFromClient, money(amount), m_clients[i].first, -1, -1, kAdminUser,
                                          QStringLiteral("客户付款"));
                 m_clientOpen[i] -= amount;
                 ++m_summary.Receipts;
-                return true;
+            } else if (clients) {
+                m_ledger.SaveOtherIncome(date, kRefundClient, -money(amount), m_clients[i].first, -1, -1,
+                                         kAdminUser, QStringLiteral("退款给客户"));
+                m_clientOpen[i] += amount;
+                ++m_summary.Payments;
+            } else if (open[i] > 0) {
+                m_ledger.SaveOtherIncome(date, kPaySupplier, -money(amount), -1, m_suppliers[i], -1, kAdminUser,
+                                         QStringLiteral("支付货款"));
+                m_supplierOpen[i] -= amount;
+                ++m_summary.Payments;
+            } else {
+                m_ledger.SaveOtherIncome(date, kFromSupplier, money(amount), -1, m_suppliers[i], -1, kAdminUser,
+                                         QStringLiteral("供应商退款"));
+                m_supplierOpen[i] += amount;
+                ++m_summary.Receipts;
             }
-        }
-        const int n = int(m_suppliers.size());
-        const int from = uniform(0, n - 1);
-        for (int k = 0; k < n; ++k) {
-            const size_t i = size_t((from + k) % n);
-            if (m_supplierOpen[i] <= 0)
-                continue;
-            const qint64 amount = chance(75) ? m_supplierOpen[i] : std::max<qint64>(1, m_supplierOpen[i] / 2);
-            m_ledger.SaveOtherIncome(date, kPaySupplier, -money(amount), -1, m_suppliers[i], -1, kAdminUser,
-                                     QStringLiteral("支付货款"));
-            m_supplierOpen[i] -= amount;
-            ++m_summary.Payments;
             return true;
         }
         return false;

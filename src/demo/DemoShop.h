@@ -42,11 +42,10 @@ struct Summary
     int Losses = 0;
     int Imports = 0;
     int Exports = 0;
-    int Receipts = 0;          // money received from clients
-    int Payments = 0;          // money paid to suppliers
+    int Receipts = 0;          // money received from clients, refunds from suppliers
+    int Payments = 0;          // money paid to suppliers, refunds to clients
     int OtherEntries = 0;      // other income, expenses and pay
     int AttendanceDays = 0;
-    qint64 Movements() const;
 };
 
 // Fills the open, freshly created books on `db`. Throws DbError when the
