@@ -5,6 +5,7 @@
 #include "Artwork.h"
 #include "DbConnector.h"
 #include "DbError.h"
+#include "DemoShop.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "ShippedTexts.h"
@@ -18,7 +19,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace LumoraApp {
 
@@ -56,15 +59,81 @@ bool consoleOnly(int argc, char *argv[])
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption create(QStringLiteral("create-database"), QString(), QStringLiteral("LOCATION"));
+    const QCommandLineOption demo(QStringLiteral("demo-database"), QString(), QStringLiteral("LOCATION"));
+    const QCommandLineOption movements(QStringLiteral("movements"), QString(), QStringLiteral("N"));
+    const QCommandLineOption years(QStringLiteral("years"), QString(), QStringLiteral("Y"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("S"));
     // Qt's own options that take a value, so that their value is not read as an option.
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
                              "session", "title"})
         pre.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("V")));
-    pre.addOptions({help, version, home, create});
+    pre.addOptions({help, version, home, create, demo, movements, years, seed});
     pre.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     pre.parse(args);
-    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create);
+    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create) || pre.isSet(demo);
+}
+
+// Reads a whole number option of at least `least`; false (with the message
+// printed) when it is not one.
+bool numberOption(const QCommandLineParser &parser, const QCommandLineOption &option, qint64 least, qint64 &out)
+{
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const qint64 value = parser.value(option).toLongLong(&ok);
+    if (!ok || value < least) {
+        std::fprintf(stderr, "--%s: %s is not a whole number of at least %lld\n", qPrintable(option.names().first()),
+                     qPrintable(parser.value(option)), static_cast<long long>(least));
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// Creates new books at the location and fills them with the demo shop,
+// telling the progress on one line (redrawn in place on a terminal).
+int makeDemo(const QString &location, const DemoShop::Options &options)
+{
+    const bool terminal = isatty(fileno(stdout));
+    int lastTenth = -1;
+    QElapsedTimer clock;
+    clock.start();
+    const auto progress = [&](qint64 done, qint64 total) {
+        const int percent = total > 0 ? int(done * 100 / total) : 100;
+        const QString line = QStringLiteral("演示账套: %1/%2 (%3%)").arg(done).arg(total).arg(percent);
+        if (terminal) {
+            std::printf("\r%s", qPrintable(line));
+            std::fflush(stdout);
+        } else if (percent / 10 != lastTenth) {
+            lastTenth = percent / 10;
+            std::printf("%s\n", qPrintable(line));
+            std::fflush(stdout);
+        }
+        return true;
+    };
+    try {
+        const QString password = TextCipher::DecryptText(ReadDatabasePassword());
+        const DemoShop::Summary s = DemoShop::Generate(DbLocation::Parse(location), password, options, progress);
+        if (terminal)
+            std::printf("\n");
+        std::printf("%s\n", qPrintable(QStringLiteral(
+            "已建立演示账套 %1（%2 秒）\n"
+            "  类别 %3，商品 %4，客户 %5，供应商 %6，员工 %7\n"
+            "  进货 %8，销售 %9，顾客退货 %10，供应商退货 %11，损耗 %12，调入 %13，调出 %14\n"
+            "  收款 %15，付款 %16，其他收支 %17，考勤 %18 人天")
+            .arg(location).arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1)
+            .arg(s.Categories).arg(s.Products).arg(s.Clients).arg(s.Suppliers).arg(s.Employees)
+            .arg(s.Purchases).arg(s.Sales).arg(s.ClientReturns).arg(s.SupplierReturns).arg(s.Losses)
+            .arg(s.Imports).arg(s.Exports).arg(s.Receipts).arg(s.Payments).arg(s.OtherEntries)
+            .arg(s.AttendanceDays)));
+        return 0;
+    } catch (const DbError &e) {
+        if (terminal)
+            std::printf("\n");
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    }
 }
 } // namespace
 
@@ -90,8 +159,22 @@ int Run(int argc, char *argv[])
                        "PostgreSQL database given as postgresql://user@host:port/name, created when "
                        "missing, used when empty), then exit."),
         QStringLiteral("LOCATION"));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo-database"),
+        QStringLiteral("Create new books in LOCATION (as --create-database) filled with a demo shop, then exit."),
+        QStringLiteral("LOCATION"));
+    const QCommandLineOption movementsOption(
+        QStringLiteral("movements"), QStringLiteral("Movements of the demo shop (20000 unless given)."),
+        QStringLiteral("N"));
+    const QCommandLineOption yearsOption(
+        QStringLiteral("years"), QStringLiteral("Years of history of the demo shop, ending today (2 unless given)."),
+        QStringLiteral("Y"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Seed of the demo shop; the same seed gives the same books (1 unless given)."),
+        QStringLiteral("S"));
     parser.addOption(homeOption);
     parser.addOption(createOption);
+    parser.addOptions({demoOption, movementsOption, yearsOption, seedOption});
     parser.process(app);
 
     const QString dataLocation =
@@ -114,6 +197,24 @@ int Run(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
             return 1;
         }
+    }
+
+    if (parser.isSet(demoOption)) {
+        DemoShop::Options options;
+        qint64 count = options.Movements;
+        qint64 span = options.Years;
+        qint64 seed = options.Seed;
+        if (!numberOption(parser, movementsOption, 0, count) || !numberOption(parser, yearsOption, 1, span)
+            || !numberOption(parser, seedOption, 0, seed))
+            return 1;
+        if (count > 100000000 || span > 50 || seed > 0xffffffffLL) {
+            std::fprintf(stderr, "--movements, --years or --seed is too large\n");
+            return 1;
+        }
+        options.Movements = int(count);
+        options.Years = int(span);
+        options.Seed = quint32(seed);
+        return makeDemo(parser.value(demoOption), options);
     }
 
     setUpLook(app);

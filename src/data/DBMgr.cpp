@@ -54,6 +54,7 @@ struct ConnectionWatch
 {
     QSet<QString> lost;
     QHash<QString, int> transactions;
+    QSet<QString> spoiled;
 };
 
 ConnectionWatch &watch()
@@ -141,12 +142,30 @@ void NoteTransaction(const QSqlDatabase &db, bool open)
 {
     int &count = watch().transactions[db.connectionName()];
     count = open ? count + 1 : qMax(0, count - 1);
+    if (count == 0)
+        watch().spoiled.remove(db.connectionName());
+}
+
+int OpenTransactions(const QSqlDatabase &db)
+{
+    return watch().transactions.value(db.connectionName());
+}
+
+void SpoilTransaction(const QSqlDatabase &db)
+{
+    watch().spoiled.insert(db.connectionName());
+}
+
+bool TransactionSpoiled(const QSqlDatabase &db)
+{
+    return watch().spoiled.contains(db.connectionName());
 }
 
 void ReleaseConnection(const QString &name)
 {
     watch().lost.remove(name);
     watch().transactions.remove(name);
+    watch().spoiled.remove(name);
     if (!QSqlDatabase::contains(name))
         return;
     {

@@ -54,5 +54,12 @@ DbError StatementFailure(const QSqlDatabase &db, const QSqlError &error, const Q
 // Throws DbError when the server does not answer again.
 void EnsureConnected(QSqlDatabase db);
 
-// Kept by DbTransaction: whether a transaction is open on `db`.
+// Kept by DbTransaction: how many transactions are open on `db`, the one
+// that began on the engine and those that joined it. The count back at 0
+// also forgets a spoiled transaction.
 void NoteTransaction(const QSqlDatabase &db, bool open);
+int OpenTransactions(const QSqlDatabase &db);
+// A joined transaction that ended without its Commit spoils the one it
+// joined: that one can then only roll back.
+void SpoilTransaction(const QSqlDatabase &db);
+bool TransactionSpoiled(const QSqlDatabase &db);

@@ -175,6 +175,73 @@ TEST_P(DataLayerTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(scalar("select count(*) from AdminUser"), "2");
 }
 
+// A transaction opened inside another one joins it: the rows are stored
+// only when the outer one commits, and an inner one that ends without its
+// Commit (the operation failed) undoes the whole batch.
+TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
+{
+    BaseDao dao;
+    const auto count = [&](const char *name) {
+        return scalar(QStringLiteral("select count(*) from AdminUser where UserName = '%1'").arg(name));
+    };
+    const auto bookOne = [&](const char *name, bool commit) {
+        DbTransaction inner(dao.GetConnection());
+        EXPECT_TRUE(inner.Joined());
+        dao.InsertRow("AdminUser", {"UserName"}, {name});
+        if (commit)
+            inner.Commit();
+    };
+
+    // Inner ones committed, the outer one not: nothing stays.
+    {
+        DbTransaction outer(dao.GetConnection());
+        EXPECT_FALSE(outer.Joined());
+        bookOne("批甲", true);
+        bookOne("批乙", true);
+    }
+    EXPECT_EQ(count("批甲"), "0");
+    EXPECT_EQ(count("批乙"), "0");
+
+    // Inner ones committed, then the outer one: everything stays.
+    {
+        DbTransaction outer(dao.GetConnection());
+        bookOne("批丙", true);
+        bookOne("批丁", true);
+        outer.Commit();
+    }
+    EXPECT_EQ(count("批丙"), "1");
+    EXPECT_EQ(count("批丁"), "1");
+
+    // One inner one fails after another succeeded: the outer Commit throws
+    // and neither row stays, also the one written by the outer itself.
+    {
+        DbTransaction outer(dao.GetConnection());
+        dao.InsertRow("AdminUser", {"UserName"}, {"批外"});
+        bookOne("批戊", true);
+        bookOne("批己", false);
+        EXPECT_THROW(outer.Commit(), DbError);
+    }
+    EXPECT_EQ(count("批外"), "0");
+    EXPECT_EQ(count("批戊"), "0");
+    EXPECT_EQ(count("批己"), "0");
+
+    // A failure spoils only its own batch: the next transaction, alone or as
+    // a batch, commits again.
+    {
+        DbTransaction alone(dao.GetConnection());
+        EXPECT_FALSE(alone.Joined());
+        dao.InsertRow("AdminUser", {"UserName"}, {"批庚"});
+        alone.Commit();
+    }
+    {
+        DbTransaction outer(dao.GetConnection());
+        bookOne("批辛", true);
+        outer.Commit();
+    }
+    EXPECT_EQ(count("批庚"), "1");
+    EXPECT_EQ(count("批辛"), "1");
+}
+
 TEST_P(DataLayerTest, StatementHookCanFailAnyStatement)
 {
     int seen = 0;
