@@ -229,7 +229,8 @@ void checkStorage(BooksCheckDao &dao, QList<BooksFinding> &findings)
         BooksFinding f;
         f.kind = BooksFinding::Kind::Integrity;
         f.object = QStringLiteral("数据库文件");
-        f.meaning = QStringLiteral("数据库引擎发现账本文件有损坏:%1").arg(problem);
+        // One finding is one line, whatever the engine's text.
+        f.meaning = QStringLiteral("数据库引擎发现账本文件有损坏:%1").arg(QString(problem).replace('\n', QStringLiteral("; ")));
         f.advice = QStringLiteral("请立即停止在这个账本上记账,关闭本程序,把账本文件另外复制一份保存,"
                                   "然后从最近一次自检通过的备份恢复。");
         findings << f;

@@ -1,6 +1,7 @@
 #include "BaseDao.h"
 #include "BooksCheck.h"
 #include "DBMgr.h"
+#include "DbConnector.h"
 #include "PdtStockDao.h"
 #include "RandomBooks.h"
 #include "TestDatabase.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <tuple>
 #include <vector>
 
@@ -57,6 +59,11 @@ void addParties(const QList<int> &clients, const QList<int> &suppliers)
     for (int id : suppliers)
         b.InsertRow("SupplierInfo", {"Id", "SupplierName", "SupplierType", "SupplierLevel"},
                     {id, QStringLiteral("供应商%1").arg(id), 1, 1});
+}
+
+bool isSound(const TestDatabase &tdb)
+{
+    return BooksCheck::Run(tdb.db()).isEmpty();
 }
 
 class BooksCheckTest : public ::testing::TestWithParam<Engine>
@@ -223,6 +230,40 @@ TEST_P(BooksCheckTest, PassesOnBooksOfRandomMovements)
     BaseDao().ExecSql("update PdtCount set PdtCount = PdtCount + 100 where Id = (select min(Id) from PdtCount "
                       "where PdtPrice > 1)");
     EXPECT_EQ(kindsAndObjects(check()), (std::vector<std::pair<Kind, QString>>{{Kind::StockValue, "PdtCost"}}));
+}
+
+// The engine's own check of embedded books, on a connection that only reads.
+TEST(BooksCheckStorage, FindsADamagedIndexOfEmbeddedBooks)
+{
+    TestDatabase tdb(Engine::SQLite);
+    addProduct("P0101");
+    PdtStockDao().SaveStockChange("P0101", "", "", 5, 2, QDate(2026, 5, 1), 1, "", {}, {});
+    PdtStockDao().SaveLoss("P0101", "", 1, QDate(2026, 5, 2), 1, "", {}, {});
+    ASSERT_TRUE(isSound(tdb));
+    {
+        // The index of the losses is pointed at the pages of another index.
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(tdb.location().toUtf8().constData(), &raw), SQLITE_OK);
+        const char *damage = "PRAGMA writable_schema=ON; update sqlite_master set rootpage = (select rootpage from "
+                             "sqlite_master where name = 'ix_PdtChange_Date') where name = 'ix_PdtLoss_Date';";
+        EXPECT_EQ(sqlite3_exec(raw, damage, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    QList<BooksFinding> findings;
+    {
+        QSqlDatabase db = DbConnector::OpenForReading(DbLocation::File(tdb.location()), QString(), "damaged");
+        findings = BooksCheck::Run(db);
+    }
+    ReleaseConnection("damaged");
+    ASSERT_FALSE(findings.isEmpty());
+    bool namesTheIndex = false;
+    for (const BooksFinding &f : findings) {
+        EXPECT_EQ(f.kind, Kind::Integrity) << f.Line().toStdString();
+        EXPECT_EQ(f.object, QStringLiteral("数据库文件"));
+        EXPECT_FALSE(f.Line().contains('\n'));
+        namesTheIndex = namesTheIndex || f.meaning.contains("ix_PdtLoss_Date");
+    }
+    EXPECT_TRUE(namesTheIndex) << listed(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BooksCheckTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
