@@ -1,6 +1,7 @@
 #include "AppSession.h"
 
 #include "AppPaths.h"
+#include "BooksCheck.h"
 #include "ClientDao.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
@@ -252,4 +253,13 @@ void AppSession::onLoggedIn()
     // computer: offer once per run to set one.
     if (const LoginInfo *info = CommonInfo::GetInstance().GetLoginInfo())
         TFirstPasswordFrm::OfferOnce(m_main.get(), info->LoginUserId, m_login->UsedEmptyPassword());
+    // The books are checked at the first login of an administrator each day;
+    // only findings are shown.
+    if (CommonInfo::GetInstance().IsAdministrator())
+        GuardAction(m_main.get(), [this] {
+            const auto findings =
+                BooksCheck::RunOncePerDay(DBMgr::GetInstance().GetConnection(), QDate::currentDate());
+            if (findings && !findings->isEmpty())
+                MessageSeam::Current().Warning(m_main.get(), BooksCheck::Report(*findings));
+        });
 }

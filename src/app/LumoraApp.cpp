@@ -3,11 +3,14 @@
 #include "AppPaths.h"
 #include "AppSession.h"
 #include "Artwork.h"
+#include "BooksCheck.h"
+#include "DBMgr.h"
 #include "DbConnector.h"
 #include "DbError.h"
 #include "DemoShop.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
+#include "Schema.h"
 #include "ShippedTexts.h"
 #include "TextCipher.h"
 
@@ -63,15 +66,16 @@ bool consoleOnly(int argc, char *argv[])
     const QCommandLineOption movements(QStringLiteral("movements"), QString(), QStringLiteral("N"));
     const QCommandLineOption years(QStringLiteral("years"), QString(), QStringLiteral("Y"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("S"));
+    const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("DATABASE"));
     // Qt's own options that take a value, so that their value is not read as an option.
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
                              "session", "title"})
         pre.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("V")));
-    pre.addOptions({help, version, home, create, demo, movements, years, seed});
+    pre.addOptions({help, version, home, create, demo, movements, years, seed, check});
     pre.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     pre.parse(args);
-    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create) || pre.isSet(demo);
+    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create) || pre.isSet(demo) || pre.isSet(check);
 }
 
 // Reads a whole number option of at least `least`; false (with the message
@@ -135,6 +139,45 @@ int makeDemo(const QString &location, const DemoShop::Options &options)
         return 1;
     }
 }
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+// The self-check from the command line, so that a shop's server can run it
+// every night: 0 when the books are sound, 1 with findings, 2 when the books
+// cannot be opened or read to the end. The books are only read.
+int checkBooks(const QString &location)
+{
+    const QString connection = QStringLiteral("lumora-check");
+    QList<BooksFinding> findings;
+    try {
+        const QString password = TextCipher::DecryptText(ReadDatabasePassword());
+        QSqlDatabase db = DbConnector::OpenForReading(DbLocation::Parse(location), password, connection);
+        const int version = Schema::VersionOf(db);
+        if (version < Schema::CurrentVersion)
+            printLine(stdout, QStringLiteral("账本是本程序的旧版本(版本 %1,本程序为版本 %2),"
+                                             "没有升级,按原样检查。")
+                                  .arg(version)
+                                  .arg(Schema::CurrentVersion));
+        findings = BooksCheck::Run(db);
+    } catch (const DbError &e) {
+        ReleaseConnection(connection);
+        printLine(stderr, QStringLiteral("无法检查账本 %1:%2").arg(location, e.Message()));
+        return 2;
+    }
+    ReleaseConnection(connection);
+    for (const BooksFinding &f : findings)
+        printLine(stdout, f.Line());
+    if (findings.isEmpty()) {
+        printLine(stdout, QStringLiteral("账务自检通过:没有发现问题。"));
+        return 0;
+    }
+    printLine(stdout, QStringLiteral("账务自检发现 %1 个问题。").arg(findings.size()));
+    return 1;
+}
 } // namespace
 
 int Run(int argc, char *argv[])
@@ -175,6 +218,13 @@ int Run(int argc, char *argv[])
     parser.addOption(homeOption);
     parser.addOption(createOption);
     parser.addOptions({demoOption, movementsOption, yearsOption, seedOption});
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("Check the books in DATABASE (an SQLite file, or postgresql://user@host:port/name) "
+                       "without changing them; print each finding and exit with 0 when there is none, "
+                       "1 when there are findings, 2 when the books cannot be opened."),
+        QStringLiteral("DATABASE"));
+    parser.addOption(checkOption);
     parser.process(app);
 
     const QString dataLocation =
@@ -216,6 +266,8 @@ int Run(int argc, char *argv[])
         options.Seed = quint32(seed);
         return makeDemo(parser.value(demoOption), options);
     }
+    if (parser.isSet(checkOption))
+        return checkBooks(parser.value(checkOption));
 
     setUpLook(app);
     AppSession session;

@@ -133,17 +133,24 @@ void openOrFail(QSqlDatabase &db, const QString &name, const QString &shown)
 }
 
 // The statements that set up every session on the books.
-QStringList sessionSettings(const QSqlDatabase &db)
+QStringList sessionSettings(const QSqlDatabase &db, bool readOnly = false)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
+        // A file opened read-only is read as it is: choosing the journal is a write.
+        if (readOnly)
+            return {};
         // WAL with full sync: a saved entry survives a crash or power loss.
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")};
     }
     // A save that waits for another computer's lock, or a session left idle
     // inside a transaction, gives up after the busy time-out as on SQLite.
-    return {QStringLiteral("SET DateStyle = 'ISO, YMD'"), QStringLiteral("SET standard_conforming_strings = on"),
-            QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()),
-            QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(busyTimeout())};
+    QStringList settings{QStringLiteral("SET DateStyle = 'ISO, YMD'"),
+                         QStringLiteral("SET standard_conforming_strings = on"),
+                         QStringLiteral("SET lock_timeout = %1").arg(busyTimeout()),
+                         QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(busyTimeout())};
+    if (readOnly)
+        settings << QStringLiteral("SET default_transaction_read_only = on");
+    return settings;
 }
 
 // What an SQLite result code (primary or extended) says about the file.
@@ -256,7 +263,7 @@ void upgradeIfOlder(QSqlDatabase db, int version, const DbLocation &location, co
 }
 
 QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbLocation &location,
-                                const QString &password)
+                                const QString &password, bool readOnly = false)
 {
     const QString shown = location.isServer() ? location.ToString() : QDir::toNativeSeparators(location.path);
     lastUpgrade() = UpgradeNote();
@@ -315,12 +322,13 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
             fail(name, QStringLiteral("%1 由较新版本的程序创建,请升级本程序").arg(shown), OpenProblem::Newer);
         }
     }
-    for (const QString &sql : sessionSettings(db)) {
+    for (const QString &sql : sessionSettings(db, readOnly)) {
         QSqlQuery q(db);
         if (!q.exec(sql))
             refuse(q.lastError());
     }
-    upgradeIfOlder(db, version, location, password);
+    if (!readOnly)
+        upgradeIfOlder(db, version, location, password);
     return db;
 }
 
@@ -364,6 +372,21 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
     QSqlDatabase db = addSqlite(location.path, "rw", connectionName);
     openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
     return verifyAndConfigure(db, connectionName, location, password);
+}
+
+QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
+                            const QString &connectionName)
+{
+    ReleaseConnection(connectionName);
+    if (location.isServer()) {
+        QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
+        openOrFail(db, connectionName, location.ToString());
+        return verifyAndConfigure(db, connectionName, location, password, true);
+    }
+    checkFile(location.path);
+    QSqlDatabase db = addSqlite(location.path, "ro", connectionName);
+    openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
+    return verifyAndConfigure(db, connectionName, location, password, true);
 }
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,

@@ -48,6 +48,13 @@ private:
 QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
                           const QString &connectionName);
 
+// Opens existing books only to read them: an SQLite file read-only, a server
+// session whose transactions are read-only. Refused as OpenExisting refuses,
+// but never upgrades: books of an older version open as they are
+// (Schema::VersionOf tells which).
+QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
+                            const QString &connectionName);
+
 // Creates a new database with the whole schema and the delivered rows, then
 // opens it. An SQLite file must not exist yet (its folder is created); it is
 // built under a temporary name and renamed into place when complete. A

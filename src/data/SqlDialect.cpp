@@ -65,6 +65,13 @@ QString SqlDialect::serverClockSql() const
                       : QStringLiteral("SELECT CAST(EXTRACT(EPOCH FROM now()) AS double precision)");
 }
 
+QString SqlDialect::integrityCheckSql(int limit) const
+{
+    // PostgreSQL checks its pages as it reads them; its deeper checks need
+    // an extension and a superuser, so nothing more is asked of it here.
+    return isSQLite() ? QStringLiteral("PRAGMA integrity_check(%1)").arg(limit) : QString();
+}
+
 QString SqlDialect::columnType(ColumnType type, const QString &column) const
 {
     const bool lite = isSQLite();
@@ -140,6 +147,25 @@ void SqlDialect::beginWrite(QSqlDatabase &db) const
             db.rollback();
             throw;
         }
+    }
+}
+
+void SqlDialect::beginReadSnapshot(QSqlDatabase &db) const
+{
+    EnsureConnected(db);
+    if (isSQLite()) {
+        // A deferred transaction in WAL mode reads one snapshot from its first
+        // read on, and takes no lock that would keep writers waiting.
+        execOrThrow(db, QStringLiteral("BEGIN"));
+        return;
+    }
+    if (!db.transaction())
+        throw StatementFailure(db, db.lastError(), QStringLiteral("BEGIN"));
+    try {
+        execOrThrow(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    } catch (...) {
+        db.rollback();
+        throw;
     }
 }
 

@@ -34,6 +34,11 @@ public:
     // clock of this computer on SQLite, whose engine runs in the program).
     QString serverClockSql() const;
 
+    // A statement whose rows are the engine's own findings about the storage
+    // of the books ("ok" alone when there are none), at most `limit` rows;
+    // empty where the engine has no such check a plain user may run.
+    QString integrityCheckSql(int limit) const;
+
     // Column type text of the DDL, including the guards of the type.
     QString columnType(ColumnType type, const QString &column) const;
 
@@ -44,6 +49,10 @@ public:
     // Starts a transaction that holds the write lock from its first statement
     // (the database lock on SQLite, one shared advisory lock on PostgreSQL).
     void beginWrite(QSqlDatabase &db) const;
+    // Starts a transaction that only reads and sees the books as they were at
+    // its first read, whatever other computers commit meanwhile. End it with
+    // rollback().
+    void beginReadSnapshot(QSqlDatabase &db) const;
     void commit(QSqlDatabase &db) const;
     void rollback(QSqlDatabase &db) const;
 

@@ -149,6 +149,16 @@ void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
     tx.Commit();
 }
 
+QString SysDao::LoadSetting(const QString &key, const QString &fallback)
+{
+    return loadSettings().value(key, fallback);
+}
+
+void SysDao::SaveSetting(const QString &key, const QString &value)
+{
+    saveSettings({{key, value}});
+}
+
 QHash<QString, QString> SysDao::loadSettings()
 {
     QHash<QString, QString> settings;

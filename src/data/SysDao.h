@@ -67,6 +67,9 @@ public:
     // The password is stored enciphered; "0" or empty stores "".
     void SaveMailSettings(const SendMailInfo &info);
     SendMailInfo LoadMailSettings();
+    // One setting by its key; `fallback` when its row is missing.
+    QString LoadSetting(const QString &key, const QString &fallback = QString());
+    void SaveSetting(const QString &key, const QString &value);
 
     // ---- Work days ---------------------------------------------------------
     // The required work days of each month, one WorkDays row per year
