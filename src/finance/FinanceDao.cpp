@@ -121,13 +121,14 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
     // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
     const QString kindGroup = o.kind ? QString() : QStringLiteral(", ") + kind;
-    // Sorted by the group's day, month or year (the ISO date's first 10, 7
-    // or 4 characters), then by kind.
+    // Sorted by the group's day, month or year (the first 10, 7 or 4
+    // characters of its first date as ISO text, formatted once per group),
+    // then by kind.
     const int sortChars = mode == StatMode::PerDay ? 10 : mode == StatMode::PerMonth ? 7 : 4;
     return QStringLiteral("select %1, %2 as fType, COALESCE(%3, '') as fParty, sum(%4) as SUMA, "
-                          "substr(min(%5), 1, %12) as fSort, %6 as fKind, 0 as fId from %7%8 where %9 "
+                          "substr(%5, 1, %12) as fSort, %6 as fKind, 0 as fId from %7%8 where %9 "
                           "group by %1%10%11")
-        .arg(key, kind, party, amount, d.dateText(date), rank, t, joins, where, kindGroup, partyGroup,
+        .arg(key, kind, party, amount, d.dateText(QStringLiteral("min(%1)").arg(date)), rank, t, joins, where, kindGroup, partyGroup,
              QString::number(sortChars));
 }
 
