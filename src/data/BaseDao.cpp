@@ -109,6 +109,13 @@ QString BaseDao::SumOrZero(const QString &expr)
     return QStringLiteral("COALESCE(SUM(") + expr + QStringLiteral("),0)");
 }
 
+QString BaseDao::WithSumRow(const QString &records, const QString &columns, const QString &sums,
+                           const QString &order)
+{
+    return QStringLiteral("with rec as materialized (%1) select %2 from rec union all select %3 from rec order by %4")
+        .arg(records, columns, sums, order);
+}
+
 void BaseDao::InsertRow(const QString &table, const QStringList &fields, const SqlValues &values)
 {
     ExecSql(InsertRowSql(table, fields, values));

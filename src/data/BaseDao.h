@@ -54,6 +54,12 @@ public:
     static QString DeleteByKeyIdSql(const QString &table, const QString &keyField, qint64 keyId);
     // The null-safe sum of every summary row.
     static QString SumOrZero(const QString &expr);
+    // A list of records followed by their sum row, the records read once:
+    // `records` is computed once as the table `rec`, listed with `columns`,
+    // summed into one row with `sums` (aggregates over rec's columns) and
+    // the whole sorted by `order`.
+    static QString WithSumRow(const QString &records, const QString &columns, const QString &sums,
+                              const QString &order);
 
     // Test seam: called with every statement text before it runs; a hook that
     // throws makes that statement fail. Pass an empty function to remove it.

@@ -152,6 +152,12 @@ const QStringList &IndexStatements()
         "CREATE INDEX ix_ClientPdtReturn_Pdt_Date ON ClientPdtReturn (PdtCode, ReturnDate)",
         "CREATE INDEX ix_ClientPdtReturn_Pdt ON ClientPdtReturn (PdtCode, PdtStyleString)",
         "CREATE INDEX ix_ClientPdtReturn_Client_Date ON ClientPdtReturn (ClientId, ReturnDate)",
+        // The receivables and payables of a period read only the records that
+        // left an amount open, mostly a few among many settled at once.
+        "CREATE INDEX ix_PdtIncRecord_Open_Date ON PdtIncRecord (IncDate) WHERE ShouldPay > 0",
+        "CREATE INDEX ix_SupplierPdtReturn_Open_Date ON SupplierPdtReturn (ReturnDate) WHERE ShouldIncome > 0",
+        "CREATE INDEX ix_PdtDecRecord_Open_Date ON PdtDecRecord (DecDate) WHERE ShouldIncome > 0",
+        "CREATE INDEX ix_ClientPdtReturn_Open_Date ON ClientPdtReturn (ReturnDate) WHERE ShouldPay > 0",
         "CREATE INDEX ix_PdtLoss_Date ON PdtLoss (LossDate)",
         "CREATE INDEX ix_PdtChange_Date ON PdtChange (ChangeDate)",
         "CREATE UNIQUE INDEX ux_ShouldIncomeAmount_Party ON ShouldIncomeAmount (ClientId, SupplierId)",
@@ -217,6 +223,15 @@ void Upgrade(QSqlDatabase db, int fromVersion)
             dao.ExecSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(old)));
         for (const QString &index : IndexStatements()) {
             if (index.contains(QStringLiteral("_Supplier_Date ")) || index.contains(QStringLiteral("_Client_Date ")))
+                dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+        }
+    }
+    if (fromVersion < 3) {
+        // Version 3: the records that left an amount open have an index of
+        // their own, by date.
+        for (const QString &index : IndexStatements()) {
+            if (index.contains(QStringLiteral("_Open_Date ")))
                 dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
                                                    QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
         }

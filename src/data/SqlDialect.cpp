@@ -23,28 +23,33 @@ const SqlDialect &SqlDialect::For(const QSqlDatabase &db)
     throw DbError(QStringLiteral("不支持的数据库驱动: %1").arg(driver));
 }
 
+// SQLite keeps a date as its ISO text (the column's check guarantees
+// yyyy-MM-dd): its parts are cut from the text instead of parsing every
+// row's date. PostgreSQL's date_part is cheaper than EXTRACT, whose numeric
+// result costs more than the integer wanted.
 QString SqlDialect::yearOf(const QString &e) const
 {
-    return isSQLite() ? QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(e)
-                      : QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(e);
+    return isSQLite() ? QStringLiteral("CAST(substr(%1,1,4) AS INTEGER)").arg(e)
+                      : QStringLiteral("CAST(date_part('year',%1) AS INTEGER)").arg(e);
 }
 
 QString SqlDialect::monthOf(const QString &e) const
 {
-    return isSQLite() ? QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(e)
-                      : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
+    return isSQLite() ? QStringLiteral("CAST(substr(%1,6,2) AS INTEGER)").arg(e)
+                      : QStringLiteral("CAST(date_part('month',%1) AS INTEGER)").arg(e);
 }
 
 QString SqlDialect::dayOf(const QString &e) const
 {
-    return isSQLite() ? QStringLiteral("CAST(strftime('%d',%1) AS INTEGER)").arg(e)
-                      : QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(e);
+    return isSQLite() ? QStringLiteral("CAST(substr(%1,9,2) AS INTEGER)").arg(e)
+                      : QStringLiteral("CAST(date_part('day',%1) AS INTEGER)").arg(e);
 }
 
+// Every session on the server runs with DateStyle ISO (DbConnector), whose
+// text of a date is yyyy-MM-dd; the cast is far cheaper than to_char.
 QString SqlDialect::dateText(const QString &e) const
 {
-    return isSQLite() ? QStringLiteral("strftime('%Y-%m-%d',%1)").arg(e)
-                      : QStringLiteral("to_char(%1,'YYYY-MM-DD')").arg(e);
+    return isSQLite() ? e : QStringLiteral("CAST(%1 AS TEXT)").arg(e);
 }
 
 QString SqlDialect::timeText(const QString &e) const

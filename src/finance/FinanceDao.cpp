@@ -37,14 +37,6 @@ const QString kSupplierHistory = QStringLiteral(
     "from OtherIncome where SupplierId = %1 and IncomeAmount > 0 "
     "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem, 4, Id "
     "from OtherIncome where SupplierId = %1 and IncomeAmount < 0");
-// %1: the records; %2..%4: the three amount columns; %5 and %6 their names.
-// Records by date; on one day sales (purchases) first, then returns,
-// receipts and payments, each kind in the order it was booked.
-const QString kWithSumRow = QStringLiteral(
-    "select a.fDate, a.PdtCode, a.PdtName, a.StyleName, a.fType, a.fAmount, a.%5, a.%6, a.Rem, "
-    "'0' as IsSum, a.fKind, a.fId from (%1) a "
-    "union all select '合计', '', '', '', '', %2, %3, %4, '', '1' as IsSum, 0, 0 from (%1) t "
-    "order by IsSum, fDate, fKind, fId");
 
 // One kind of row of the money statements (open amounts, money received or
 // paid): its table and date column, the amount (a column, listed negated
@@ -129,13 +121,14 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
     // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
     const QString kindGroup = o.kind ? QString() : QStringLiteral(", ") + kind;
-    // Sorted by the group's day, month or year (the ISO date's first 10, 7
-    // or 4 characters), then by kind.
+    // Sorted by the group's day, month or year (the first 10, 7 or 4
+    // characters of its first date as ISO text, formatted once per group),
+    // then by kind.
     const int sortChars = mode == StatMode::PerDay ? 10 : mode == StatMode::PerMonth ? 7 : 4;
     return QStringLiteral("select %1, %2 as fType, COALESCE(%3, '') as fParty, sum(%4) as SUMA, "
-                          "substr(min(%5), 1, %12) as fSort, %6 as fKind, 0 as fId from %7%8 where %9 "
+                          "substr(%5, 1, %12) as fSort, %6 as fKind, 0 as fId from %7%8 where %9 "
                           "group by %1%10%11")
-        .arg(key, kind, party, amount, d.dateText(date), rank, t, joins, where, kindGroup, partyGroup,
+        .arg(key, kind, party, amount, d.dateText(QStringLiteral("min(%1)").arg(date)), rank, t, joins, where, kindGroup, partyGroup,
              QString::number(sortChars));
 }
 
@@ -154,15 +147,24 @@ QString listingWithSumRow(const BaseDao &dao, std::initializer_list<const Listin
     // type and party.
     const QString order = mode == StatMode::PerRecord ? QStringLiteral("IsSum, fSort, fKind, fId")
                                                       : QStringLiteral("IsSum, fSort, fKind, fType, fParty");
-    return QStringLiteral("select a.*, '0' as IsSum from (%1) a union all select %2, %3%4, '' as fSort, 0, 0, "
-                          "'1' as IsSum from (%1) t order by %5")
-        .arg(records, sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail, order);
+    return BaseDao::WithSumRow(records, QStringLiteral("rec.*, '0' as IsSum"),
+                               QStringLiteral("%1, %2%3, '' as fSort, 0, 0, '1' as IsSum")
+                                   .arg(sumKeys, BaseDao::SumOrZero(QStringLiteral("SUMA")), tail),
+                               order);
 }
 
+// Records by date; on one day sales (purchases) first, then returns,
+// receipts and payments, each kind in the order it was booked. `paid` and
+// `open` name the second and third amount column.
 QString withSumRow(const QString &records, const QString &paid, const QString &open)
 {
-    return kWithSumRow.arg(records, BaseDao::SumOrZero(QStringLiteral("fAmount")), BaseDao::SumOrZero(paid),
-                           BaseDao::SumOrZero(open), paid, open);
+    return BaseDao::WithSumRow(
+        records,
+        QStringLiteral("fDate, PdtCode, PdtName, StyleName, fType, fAmount, %1, %2, Rem, '0' as IsSum, fKind, fId")
+            .arg(paid, open),
+        QStringLiteral("'合计', '', '', '', '', %1, %2, %3, '', '1' as IsSum, 0, 0")
+            .arg(BaseDao::SumOrZero(QStringLiteral("fAmount")), BaseDao::SumOrZero(paid), BaseDao::SumOrZero(open)),
+        QStringLiteral("IsSum, fDate, fKind, fId"));
 }
 // Each party's latest account row (aliased h) at or before the month whose
 // year * 100 + month is %1.
@@ -186,8 +188,7 @@ const QString kYearSummary = QStringLiteral(
 // One trade movement's record query: its table and date column, the record
 // rows' columns after the style name, their joins (%1: the table with the
 // product and style joins), and the sum row's columns after the style name:
-// an expression over the record ("a. ...") is summed, a literal stands as
-// it is.
+// a record column ("a.<name>") is summed, a literal stands as it is.
 struct TradeListing
 {
     const char *table;
@@ -210,18 +211,19 @@ QString tradeQuery(const BaseDao &dao, const TradeListing &t, const ProductNodeF
     const QString where =
         QueryClauses::DateRangeClause(begin, end, QStringLiteral("a.") + QString::fromUtf8(t.date), node)
         + partyFilter;
-    QStringList sums;
+    QStringList sums{QStringLiteral("'合计', '', '', ''")};
     for (const QString &c : t.sumColumns)
-        sums << (c.startsWith(QLatin1String("a.")) ? BaseDao::SumOrZero(c) : c);
+        sums << (c.startsWith(QLatin1String("a.")) ? BaseDao::SumOrZero(c.mid(2)) : c);
+    sums << QStringLiteral("'1', 0");
     const QString from =
         QString::fromUtf8(t.joins).arg(QString::fromUtf8(kTradeJoins).arg(table));
-    return QStringLiteral("select %1 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, "
-                          "c.PdtStyleStringName as PdtStyleStringName, %2, '0' as IsSum, a.Id as Id "
-                          "from %3 where %4 "
-                          "union all select '合计', '', '', '', %5, '1', 0 from %6 a where %4 "
-                          "order by IsSum, Id desc")
-        .arg(dao.Dialect().dateText(QStringLiteral("a.") + QString::fromUtf8(t.date)),
-             QString::fromUtf8(t.columns), from, where, sums.join(QStringLiteral(", ")), table);
+    const QString records = QStringLiteral("select %1 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, "
+                                           "c.PdtStyleStringName as PdtStyleStringName, %2, '0' as IsSum, "
+                                           "a.Id as Id from %3 where %4")
+                                .arg(dao.Dialect().dateText(QStringLiteral("a.") + QString::fromUtf8(t.date)),
+                                     QString::fromUtf8(t.columns), from, where);
+    return BaseDao::WithSumRow(records, QStringLiteral("*"), sums.join(QStringLiteral(", ")),
+                               QStringLiteral("IsSum, Id desc"));
 }
 
 const TradeListing kPurchaseRecords{
@@ -230,8 +232,7 @@ const TradeListing kPurchaseRecords{
     "a.IncCount * a.IncPrice + a.ExtraPay as TotalCost, a.ActuallyPay as ActuallyPay, a.ShouldPay as ShouldPay, "
     "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName, a.Rem as Rem",
     "((%1) left join SupplierInfo d on a.SupplierId = d.Id) left join SysUser e on a.OperatorId = e.Id",
-    {"a.IncCount", "0", "a.ExtraPay", "a.IncCount * a.IncPrice + a.ExtraPay", "a.ActuallyPay", "a.ShouldPay",
-     "''", "''", "''"}};
+    {"a.IncCount", "0", "a.ExtraPay", "a.TotalCost", "a.ActuallyPay", "a.ShouldPay", "''", "''", "''"}};
 
 // The profit or loss of a return to a supplier is the one stored when it
 // was booked (against the average cost of that day).
@@ -250,8 +251,8 @@ const TradeListing kSaleRecords{
     "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
     "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
     "left join Codes f on a.ClientFromType = f.Id",
-    {"a.PdtCount", "0", "a.PdtCount * a.PdtPrice", "a.ExtraPay", "a.PdtProfit", "a.ActuallyIncome",
-     "a.ShouldIncome", "''", "''", "''", "''"}};
+    {"a.PdtCount", "0", "a.PdtTotal", "a.ExtraPay", "a.PdtProfit", "a.ActuallyIncome", "a.ShouldIncome", "''",
+     "''", "''", "''"}};
 
 const TradeListing kClientReturnRecords{
     "ClientPdtReturn", "ReturnDate",
@@ -260,8 +261,8 @@ const TradeListing kClientReturnRecords{
     "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
     "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
     "left join Codes f on a.ClientFromType = f.Id",
-    {"a.PdtCount", "0", "a.PdtCount * a.PdtPrice", "a.ExtraPay", "a.PdtProfit", "a.ActuallyPay", "a.ShouldPay",
-     "''", "''", "''", "''"}};
+    {"a.PdtCount", "0", "a.PdtTotal", "a.ExtraPay", "a.PdtProfit", "a.ActuallyPay", "a.ShouldPay", "''", "''",
+     "''", "''"}};
 
 QString partyFilter(const char *column, int id)
 {

@@ -10,16 +10,16 @@ const QString kRest = QStringLiteral(
     "a.PdtCount * a.PdtPrice as PdtValue, b.Rem as Rem, '0' as IsSum, a.Id as Id, "
     "a.PdtStyleString as PdtStyleString "
     "from ((PdtCount a left join ProductDefine b on a.PdtCode = b.PdtCode) "
-    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where %1 "
-    "union all select '合计', '', '', %2, "
-    "case when abs(%2) < 1e-9 then 0 else %3 / %2 end, %3, '', '1' as IsSum, -1, '' "
-    "from PdtCount a where %1 "
-    "order by IsSum, PdtCode, PdtStyleString");
+    "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where %1");
+// %1: the summed count, %2: the summed value.
+const QString kSumRow = QStringLiteral(
+    "'合计', '', '', %1, case when abs(%1) < 1e-9 then 0 else %2 / %1 end, %2, '', '1' as IsSum, -1, ''");
 } // namespace
 
 QString PdtCountQryDao::CurrentStockQuery(const ProductNodeFilter &node) const
 {
-    return TextCipher::DecryptText(kHead)
-        + kRest.arg(QueryClauses::ProductFilter(node), SumOrZero(QStringLiteral("a.PdtCount")),
-                    SumOrZero(QStringLiteral("a.PdtCount * a.PdtPrice")));
+    return WithSumRow(TextCipher::DecryptText(kHead) + kRest.arg(QueryClauses::ProductFilter(node)),
+                      QStringLiteral("*"),
+                      kSumRow.arg(SumOrZero(QStringLiteral("PdtCount")), SumOrZero(QStringLiteral("PdtValue"))),
+                      QStringLiteral("IsSum, PdtCode, PdtStyleString"));
 }

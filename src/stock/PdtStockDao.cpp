@@ -39,9 +39,7 @@ const QString kRecordQuery = QStringLiteral(
     "d.UserName as UserName, a.Rem as Rem, '0' as IsSum, a.Id as Id "
     "from (((%2 a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) "
-    "left join SysUser d on a.OperatorId = d.Id) where %3%4 "
-    "union all select '合计', '', '', %5, 0, %6, '', '', '1' as IsSum, 0 from %2 a where %3%4 "
-    "order by IsSum, Id desc");
+    "left join SysUser d on a.OperatorId = d.Id) where %3%4");
 } // namespace
 
 double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, double e)
@@ -346,9 +344,12 @@ QString PdtStockDao::recordQuery(const QString &table, const QString &dateColumn
                                  bool negate, const QDate &begin, const QDate &end) const
 {
     const QString sign = negate ? QStringLiteral("-") : QString();
-    return kRecordQuery.arg(sign, table, QueryClauses::DayRange(begin, end, QStringLiteral("a.") + dateColumn),
-                            countFilter, SumOrZero(sign + QStringLiteral("a.PdtCount")),
-                            SumOrZero(sign + QStringLiteral("a.PdtCount * a.PdtPrice")));
+    const QString records =
+        kRecordQuery.arg(sign, table, QueryClauses::DayRange(begin, end, QStringLiteral("a.") + dateColumn), countFilter);
+    return WithSumRow(records, QStringLiteral("*"),
+                      QStringLiteral("'合计', '', '', %1, 0, %2, '', '', '1' as IsSum, 0")
+                          .arg(SumOrZero(QStringLiteral("PdtCount")), SumOrZero(QStringLiteral("PdtValue"))),
+                      QStringLiteral("IsSum, Id desc"));
 }
 
 QString PdtStockDao::LossQuery(const QDate &begin, const QDate &end) const

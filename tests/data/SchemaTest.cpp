@@ -185,22 +185,44 @@ TEST_P(SchemaTest, GuardsRefuseValuesOfTheWrongForm)
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
 
-// The names of the party indexes of the movement records, lower case.
-QStringList partyIndexes(QSqlDatabase db, Engine engine)
+// The names of the movement records' indexes matching `pattern`, lower case.
+QStringList movementIndexes(QSqlDatabase db, Engine engine, const QString &pattern)
 {
     const QString sql = engine == Engine::SQLite
         ? QStringLiteral("select lower(name) from sqlite_master where type = 'index' order by 1")
         : QStringLiteral("select lower(indexname) from pg_indexes where schemaname = current_schema() order by 1");
     DbRows q = BaseDao(db).Select(sql);
     QStringList names;
+    const QRegularExpression re(QStringLiteral("^ix_(pdtincrecord|supplierpdtreturn|pdtdecrecord|clientpdtreturn)_")
+                                + pattern + QLatin1Char('$'));
     while (q.next()) {
         const QString name = q.value(0).toString();
-        static const QRegularExpression party(QStringLiteral(
-            "^ix_(pdtincrecord|supplierpdtreturn|pdtdecrecord|clientpdtreturn)_(client|supplier)(_date)?$"));
-        if (party.match(name).hasMatch())
+        if (re.match(name).hasMatch())
             names << name;
     }
     return names;
+}
+
+// The party indexes of the movement records.
+QStringList partyIndexes(QSqlDatabase db, Engine engine)
+{
+    return movementIndexes(db, engine, QStringLiteral("(client|supplier)(_date)?"));
+}
+
+// The indexes of the records that left an amount open.
+QStringList openAmountIndexes(QSqlDatabase db, Engine engine)
+{
+    return movementIndexes(db, engine, QStringLiteral("open_date"));
+}
+
+// Turns fresh books back into books as the second version left them.
+void makeSecondVersion(QSqlDatabase db, Engine engine)
+{
+    BaseDao dao(db);
+    for (const QString &name : openAmountIndexes(db, engine))
+        dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
+    dao.ExecSql("DELETE FROM SchemaVersion");
+    dao.InsertRow("SchemaVersion", {"Version"}, {2});
 }
 
 // Turns fresh books back into books as the first version left them.
@@ -208,6 +230,8 @@ void makeFirstVersion(QSqlDatabase db, const QStringList &partyIndexNames)
 {
     BaseDao dao(db);
     for (const QString &name : partyIndexNames)
+        dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
+    for (const QString &name : openAmountIndexes(db, SqlDialect::For(db).engine()))
         dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
     dao.ExecSql("CREATE INDEX ix_PdtIncRecord_Supplier ON PdtIncRecord (SupplierId)");
     dao.ExecSql("CREATE INDEX ix_SupplierPdtReturn_Supplier ON SupplierPdtReturn (SupplierId)");
@@ -234,7 +258,30 @@ TEST_P(SchemaTest, BooksOfTheFirstVersionAreUpgradedWhenOpened)
     DbConnector::SetUpgradeBackupFolder(QString());
     QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
     EXPECT_EQ(partyIndexes(tdb.db(), GetParam()), current);
+    EXPECT_EQ(openAmountIndexes(tdb.db(), GetParam()).size(), 4);
     EXPECT_EQ(Schema::VersionOf(tdb.db()), Schema::CurrentVersion);
+}
+
+TEST_P(SchemaTest, BooksOfTheSecondVersionGainTheOpenAmountIndexesWhenOpened)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    const QStringList current = openAmountIndexes(tdb.db(), GetParam());
+    ASSERT_EQ(current, (QStringList{"ix_clientpdtreturn_open_date", "ix_pdtdecrecord_open_date",
+                                    "ix_pdtincrecord_open_date", "ix_supplierpdtreturn_open_date"}));
+    makeSecondVersion(tdb.db(), GetParam());
+    ASSERT_TRUE(openAmountIndexes(tdb.db(), GetParam()).isEmpty());
+    ASSERT_EQ(Schema::VersionOf(tdb.db()), 2);
+    QTemporaryDir backups;
+    DbConnector::SetUpgradeBackupFolder(backups.path());
+    {
+        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
+        EXPECT_EQ(Schema::VersionOf(opened), 3);
+    }
+    DbConnector::SetUpgradeBackupFolder(QString());
+    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(openAmountIndexes(tdb.db(), GetParam()), current);
+    EXPECT_EQ(partyIndexes(tdb.db(), GetParam()).size(), 4);
 }
 
 // Every row of the movement records, as text, in a stable order.

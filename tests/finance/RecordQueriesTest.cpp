@@ -301,8 +301,16 @@ TEST_P(RecordQueriesTest, AMonthIsReadThroughAnIndexOnTheDate)
 {
     const bool sqlite = GetParam() == Engine::SQLite;
     BaseDao b;
-    if (!sqlite)
+    if (!sqlite) {
+        // Years of one product's style before the month, so that the server
+        // weighs its indexes as in a long history instead of a handful of rows.
+        for (const TradeShape &t : kTrades)
+            b.ExecSql(QStringLiteral("insert into %1 (%2, PdtCode, PdtStyleString) select date '2020-01-01' + n, "
+                                     "'P1001', '1:3,2:5' from generate_series(0, 1500) n")
+                          .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.date)));
+        b.ExecSql("ANALYZE");
         b.ExecSql("SET enable_seqscan = off");   // otherwise tiny tables are read whole
+    }
     const QDate begin(2024, 5, 1), end(2024, 5, 31);
     struct Case
     {
@@ -332,7 +340,7 @@ TEST_P(RecordQueriesTest, AMonthIsReadThroughAnIndexOnTheDate)
         if (sqlite) {
             // "SEARCH a USING INDEX ix_... (PdtCode=? AND DecDate>? AND DecDate<?)"
             const QStringList reads = plan.filter(QRegularExpression("^(SCAN|SEARCH) a\\b"));
-            EXPECT_EQ(reads.size(), 2) << text.toStdString();   // the records and the sum row
+            EXPECT_EQ(reads.size(), 1) << text.toStdString();   // once, for the records and the sum row
             for (const QString &read : reads)
                 EXPECT_TRUE(read.startsWith("SEARCH a USING") && read.contains(c.date + ">?")
                             && read.contains(c.date + "<?"))
