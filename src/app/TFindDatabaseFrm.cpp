@@ -9,7 +9,9 @@
 #include "Startup.h"
 #include "TMyButton1.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,8 @@ TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
     m_retry = TMyButton1::Create(this, QStringLiteral("重试"), QStringLiteral("btnRetry"),
                                  QRect(20, buttonsTop, 110, 30));
     m_retry->hide();
+    m_demo = TMyButton1::Create(this, QStringLiteral("创建演示账套"), QStringLiteral("btnDemo"),
+                                QRect(218, buttonsTop, 100, 30));
     auto *ok = TMyButton1::Create(this, QStringLiteral("确定"), QStringLiteral("btnOk"),
                              QRect(324, buttonsTop, 92, 30));
     auto *quit = TMyButton1::Create(this, QStringLiteral("退出"), QStringLiteral("btnQuit"),
@@ -47,6 +51,7 @@ TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
     connect(m_box, &DatabaseLocationBox::ServerBooksCreated, this,
             [this] { GuardAction(this, [this] { onServerBooksCreated(); }); });
     connect(m_create, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onCreate(); }); });
+    connect(m_demo, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onDemo(); }); });
     connect(m_retry, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onRetry(); }); });
     connect(ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
@@ -61,6 +66,7 @@ void TFindDatabaseFrm::ShowProblem(const QString &location, DbConnector::OpenPro
     m_hint->setText(notice.message + QLatin1Char('\n') + notice.advice);
     const bool retry = Startup::MayRetry(problem);
     m_create->setVisible(Startup::MayOfferNewBooks(problem));
+    m_demo->setVisible(Startup::MayOfferNewBooks(problem));
     m_retry->setVisible(retry);
     // Where both apply, trying the same books again comes first.
     m_retry->setGeometry(20, m_buttonsTop, retry && m_create->isVisibleTo(this) ? 92 : 110, 30);
@@ -173,6 +179,67 @@ void TFindDatabaseFrm::onCreate()
     m_box->ShowLocation(DbLocation::File(file), QString());
     MessageSeam::Current().Information(
         this, QStringLiteral("已创建新的数据库:\n") + QDir::toNativeSeparators(file));
+    hide();
+    Q_EMIT DatabaseAdopted();
+}
+
+void TFindDatabaseFrm::SetDemoOptions(const DemoShop::Options &options)
+{
+    m_demoOptions = options;
+}
+
+// A demo shop is new, separate books like "新建数据库", filled with a made-up
+// shop to try the program on; the window shows how far it is and may cancel.
+void TFindDatabaseFrm::onDemo()
+{
+    const QString file = MessageSeam::Current().SaveFileName(
+        this, QStringLiteral("创建演示账套"), AppPaths::Home() + QStringLiteral("/Data/演示账套.db"),
+        QStringLiteral("数据库文件 (*.db)"));
+    if (file.isEmpty())
+        return;
+    const QString question =
+        QStringLiteral("演示账套是一套虚构的网店账本:两千多种商品(颜色、尺码),客户、供应商、员工,以及 %1 年里的"
+                       "%2 笔进货、销售、退货、损耗和收付款,用来熟悉本程序。\n"
+                       "它是一套独立的账本,与原来的账本无关,原来的账本不会被修改。\n确定要创建演示账套 %3 吗?")
+            .arg(m_demoOptions.Years)
+            .arg(m_demoOptions.Movements)
+            .arg(QDir::toNativeSeparators(file));
+    if (!MessageSeam::Current().Question(this, question, QStringLiteral("创建演示账套")))
+        return;
+
+    QProgressDialog progress(QStringLiteral("正在创建演示账套..."), QStringLiteral("取消"), 0, 1000, this);
+    progress.setObjectName(QStringLiteral("demoProgress"));
+    progress.setWindowTitle(QStringLiteral("创建演示账套"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    DemoShop::Summary summary;
+    try {
+        summary = DemoShop::Generate(DbLocation::File(file), QString(), m_demoOptions, [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
+            progress.setLabelText(QStringLiteral("正在创建演示账套: %1 / %2 笔").arg(done).arg(total));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    } catch (const DbError &e) {
+        progress.close();
+        MessageSeam::Current().Warning(this, QStringLiteral("无法创建演示账套: ") + e.Message());
+        return;
+    }
+    progress.close();
+    if (summary.Cancelled) {
+        MessageSeam::Current().Information(this, QStringLiteral("已取消,没有创建演示账套。"));
+        return;
+    }
+    try {
+        Startup::AdoptChosenDatabase(file, false);
+    } catch (const DbError &e) {
+        MessageSeam::Current().Warning(this, QStringLiteral("无法打开演示账套: ") + e.Message());
+        return;
+    }
+    m_box->ShowLocation(DbLocation::File(file), QString());
+    MessageSeam::Current().Information(
+        this, QStringLiteral("已创建演示账套:\n%1\n请用 Admin 登录(密码为空)。").arg(QDir::toNativeSeparators(file)));
     hide();
     Q_EMIT DatabaseAdopted();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbConnector.h"
+#include "DemoShop.h"
 
 #include <QDialog>
 
@@ -13,7 +14,8 @@ class QPushButton;
 // be opened. It says what is wrong with the books and what to do; the user
 // picks an existing database file, tries the same books again (when they
 // were only busy or out of reach), or creates new, separate, empty books
-// after confirming. On success the choice is written to the ini file and
+// after confirming, or a demo shop to try the program on ("创建演示账套").
+// On success the choice is written to the ini file and
 // DatabaseAdopted is emitted. The books may as well be on a database server:
 // chosen there with its login ("确定" opens them), tested, or created anew.
 class TFindDatabaseFrm : public QDialog
@@ -31,6 +33,10 @@ public:
     void ShowProblem(const QString &location, DbConnector::OpenProblem problem);
     QString HintText() const;
 
+    // The size of the demo shop "创建演示账套" makes (20,000 movements over
+    // two years unless set).
+    void SetDemoOptions(const DemoShop::Options &options);
+
 Q_SIGNALS:
     void DatabaseAdopted();
 
@@ -43,11 +49,14 @@ private:
     void onServerBooksCreated();
     void onCreate();
     void onRetry();
+    void onDemo();
 
     QLabel *m_hint = nullptr;
     DatabaseLocationBox *m_box = nullptr;
     int m_buttonsTop = 0;
     QPushButton *m_create = nullptr;
     QPushButton *m_retry = nullptr;
+    QPushButton *m_demo = nullptr;
+    DemoShop::Options m_demoOptions;
     QString m_location;
 };

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,6 +110,48 @@ TEST_F(WindowsTest, FindDatabaseAdoptsAGoodFile)
     EXPECT_EQ(ReadIniInfo().DataPath, good);
     EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/备份/"));
     EXPECT_TRUE(DBMgr::GetInstance().HasConnection());
+}
+
+// "创建演示账套" makes separate books filled with a made-up shop and opens
+// them; "no" to its question makes nothing.
+TEST_F(WindowsTest, FindDatabaseCreatesADemoShop)
+{
+    TFindDatabaseFrm find;
+    DemoShop::Options small;
+    small.Movements = 60;
+    small.Years = 1;
+    find.SetDemoOptions(small);
+    find.ShowProblem(AppPaths::Home() + "/gone.db", DbConnector::OpenProblem::Missing);
+    find.show();
+    SaveScreenshot(&find, "find-database-demo");
+    QSignalSpy adopted(&find, &TFindDatabaseFrm::DatabaseAdopted);
+    const QString demo = AppPaths::Home() + "/演示 shop's/演示账套.db";
+
+    m_seam->fileAnswers << demo;
+    m_seam->answers << false;
+    click(&find, "btnDemo");
+    ASSERT_EQ(m_seam->messages.size(), 2) << m_seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(m_seam->messages[1].startsWith("question:演示账套是一套虚构的网店账本")) << m_seam->messages[1].toStdString();
+    EXPECT_TRUE(m_seam->messages[1].contains("60 笔")) << m_seam->messages[1].toStdString();
+    EXPECT_EQ(adopted.count(), 0);
+    EXPECT_FALSE(QFile::exists(demo));
+
+    m_seam->messages.clear();
+    m_seam->fileAnswers << demo;
+    m_seam->answers << true;
+    click(&find, "btnDemo");
+    ASSERT_EQ(adopted.count(), 1) << m_seam->messages.join('\n').toStdString();
+    EXPECT_EQ(ReadIniInfo().DataPath, demo);
+    ASSERT_EQ(m_seam->messages.size(), 3);
+    EXPECT_TRUE(m_seam->messages[2].startsWith("info:已创建演示账套")) << m_seam->messages[2].toStdString();
+    // The adopted books are the demo shop: a full catalogue and the booked movements.
+    QSqlQuery q(DBMgr::GetInstance().GetConnection());
+    ASSERT_TRUE(q.exec("select count(*) from ProductDefine"));
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(0).toInt(), 2000);
+    ASSERT_TRUE(q.exec("select count(*) from PdtDecRecord"));
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(q.value(0).toInt(), 0);
 }
 
 TEST_F(WindowsTest, FindDatabaseCreatesANewDatabase)
