@@ -410,20 +410,7 @@ protected:
     {
         LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
         m_db = std::make_unique<TestDatabase>(GetParam());
-        BaseDao b;
-        for (int id = 1; id <= 3; ++id)
-            b.InsertRow("ClientInfo", {"Id", "ClientName"}, {id, QStringLiteral("客户%1").arg(id)});
-        for (int id = 1; id <= 2; ++id)
-            b.InsertRow("SupplierInfo", {"Id", "SupplierName"}, {id, QStringLiteral("供应商%1").arg(id)});
-        const struct
-        {
-            const char *code, *parent;
-            bool category;
-        } tree[] = {{"P01", "P", true}, {"P0101", "P01", false}, {"P0102", "P01", false},
-                    {"P02", "P", true}, {"P0201", "P02", false}};
-        for (const auto &n : tree)
-            b.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"},
-                        {n.code, n.parent, n.category ? 1 : 0, n.code});
+        RecordQueryKit::AddSmallRegisters();
         RandomBooks books(20231105);
         PdtStockDao ledger;
         const int entries = 500;
