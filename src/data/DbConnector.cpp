@@ -359,34 +359,34 @@ int BusyTimeout()
     return busyTimeout();
 }
 
-QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
-                          const QString &connectionName)
+namespace {
+// Opens existing books, for writing or (`readOnly`) only for reading.
+QSqlDatabase openBooks(const DbLocation &location, const QString &password, const QString &connectionName,
+                       bool readOnly)
 {
     ReleaseConnection(connectionName);
     if (location.isServer()) {
         QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
         openOrFail(db, connectionName, location.ToString());
-        return verifyAndConfigure(db, connectionName, location, password);
+        return verifyAndConfigure(db, connectionName, location, password, readOnly);
     }
     checkFile(location.path);
-    QSqlDatabase db = addSqlite(location.path, "rw", connectionName);
+    QSqlDatabase db = addSqlite(location.path, readOnly ? "ro" : "rw", connectionName);
     openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
-    return verifyAndConfigure(db, connectionName, location, password);
+    return verifyAndConfigure(db, connectionName, location, password, readOnly);
+}
+} // namespace
+
+QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
+                          const QString &connectionName)
+{
+    return openBooks(location, password, connectionName, false);
 }
 
 QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
                             const QString &connectionName)
 {
-    ReleaseConnection(connectionName);
-    if (location.isServer()) {
-        QSqlDatabase db = addPostgres(location, password, location.database, connectionName);
-        openOrFail(db, connectionName, location.ToString());
-        return verifyAndConfigure(db, connectionName, location, password, true);
-    }
-    checkFile(location.path);
-    QSqlDatabase db = addSqlite(location.path, "ro", connectionName);
-    openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
-    return verifyAndConfigure(db, connectionName, location, password, true);
+    return openBooks(location, password, connectionName, true);
 }
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
