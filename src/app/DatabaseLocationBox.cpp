@@ -222,7 +222,5 @@ void DatabaseLocationBox::onCreateOnServer()
         MessageSeam::Current().Warning(this, QStringLiteral("没有新建账套。\n") + e.Message());
         return;
     }
-    MessageSeam::Current().Information(
-        this, QStringLiteral("已在数据库服务器 %1 上新建账套“%2”。").arg(hostPort, location.database));
-    Q_EMIT ServerBooksCreated();
+    Q_EMIT ServerBooksCreated(QStringLiteral("已在数据库服务器 %1 上新建账套“%2”。").arg(hostPort, location.database));
 }

@@ -51,7 +51,8 @@ Q_SIGNALS:
     // The user picked a file with the browse button.
     void FileChosen();
     // New books were created on the server now shown in the fields.
-    void ServerBooksCreated();
+    // New books were made on the server; `done` says where, for the window to tell.
+    void ServerBooksCreated(const QString &done);
 
 private:
     void onTest();

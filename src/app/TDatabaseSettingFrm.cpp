@@ -87,7 +87,7 @@ TDatabaseSettingFrm::TDatabaseSettingFrm(QWidget *parent) : QDialog(parent)
 
     connect(m_location, &DatabaseLocationBox::FileChosen, this, [this] { m_pathChosen = true; });
     connect(m_location, &DatabaseLocationBox::ServerBooksCreated, this,
-            [this] { GuardAction(this, [this] { onServerBooksCreated(); }); });
+            [this](const QString &done) { GuardAction(this, [&] { onServerBooksCreated(done); }); });
     connect(chooseBak, &QPushButton::clicked, this, [this] {
         const QString dir = MessageSeam::Current().ExistingDirectory(this, QStringLiteral("选择文件夹"),
                                                                      QString());
@@ -207,11 +207,11 @@ void TDatabaseSettingFrm::onConfirm()
     accept();
 }
 
-void TDatabaseSettingFrm::onServerBooksCreated()
+void TDatabaseSettingFrm::onServerBooksCreated(const QString &done)
 {
     // The new books are the ones to use: kept at once, in force from the next start.
     WriteIniInfo(m_location->Location().ToString(), ReadIniInfo().BakDataPath);
     Startup::RememberDatabasePassword(m_location->Password());
     m_shownLocation = m_location->Location().ToString();
-    MessageSeam::Current().Information(this, QStringLiteral("本机已设置为使用新的账套,将在下次启动时生效!"));
+    MessageSeam::Current().Information(this, done + QStringLiteral("\n本机已设置为使用这套账本,将在下次启动时生效!"));
 }

@@ -29,7 +29,7 @@ protected:
 
 private:
     void onConfirm();
-    void onServerBooksCreated();
+    void onServerBooksCreated(const QString &done);
     void showRole(bool isClient, const QString &sharedFolder);
     // The refusal of a client role without a usable shared folder; empty when it may be saved.
     QString sharedFolderProblem() const;

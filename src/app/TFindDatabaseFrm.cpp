@@ -49,7 +49,7 @@ TFindDatabaseFrm::TFindDatabaseFrm(QWidget *parent) : QDialog(parent)
     auto *quit = TMyButton1::Create(this, QStringLiteral("退出"), QStringLiteral("btnQuit"),
                                QRect(428, buttonsTop, 92, 30));
     connect(m_box, &DatabaseLocationBox::ServerBooksCreated, this,
-            [this] { GuardAction(this, [this] { onServerBooksCreated(); }); });
+            [this](const QString &done) { GuardAction(this, [&] { onServerBooksCreated(done); }); });
     connect(m_create, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onCreate(); }); });
     connect(m_demo, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onDemo(); }); });
     connect(m_retry, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onRetry(); }); });
@@ -263,8 +263,9 @@ void TFindDatabaseFrm::confirmServer()
     Q_EMIT DatabaseAdopted();
 }
 
-void TFindDatabaseFrm::onServerBooksCreated()
+void TFindDatabaseFrm::onServerBooksCreated(const QString &done)
 {
+    MessageSeam::Current().Information(this, done);
     try {
         Startup::AdoptChosenServer(m_box->Location(), m_box->Password());
     } catch (const DbError &e) {

@@ -46,7 +46,7 @@ protected:
 private:
     void onConfirm();
     void confirmServer();
-    void onServerBooksCreated();
+    void onServerBooksCreated(const QString &done);
     void onCreate();
     void onRetry();
     void onDemo();

@@ -344,11 +344,12 @@ TEST_F(DatabaseLocationTest, NewBooksOnTheServerFromTheSettings)
     m_seam->answers << true;
     settings.findChild<QLineEdit *>("edtPassword")->setText(QStringLiteral("pw"));
     click(&settings, "btnCreateOnServer");
-    EXPECT_EQ(m_seam->messages.mid(1), QStringList({QStringLiteral("info:已在数据库服务器 %1:%2 上新建账套“%3”。")
+    // One message: where the books were made, and that this computer uses them from the next start.
+    EXPECT_EQ(m_seam->messages.mid(1), QStringList({QStringLiteral("info:已在数据库服务器 %1:%2 上新建账套“%3”。\n"
+                                                                   "本机已设置为使用这套账本,将在下次启动时生效!")
                                                         .arg(location.host)
                                                         .arg(location.port)
-                                                        .arg(location.database),
-                                                    "info:本机已设置为使用新的账套,将在下次启动时生效!"}));
+                                                        .arg(location.database)}));
     EXPECT_EQ(ReadIniInfo().DataPath, location.ToString());
     EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/old/bak/"));
     EXPECT_EQ(TextCipher::DecryptText(ReadDatabasePassword()), QStringLiteral("pw"));
