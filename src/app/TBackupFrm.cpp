@@ -138,7 +138,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
                                        QRect(252, buttonsTop, 110, 34));
     auto *checkButton = TMyButton1::Create(this, QStringLiteral("账务自检"), QStringLiteral("btnCheck"),
                                            QRect(kWidth - 360, buttonsTop, 110, 34));
-    m_export = TMyButton1::Create(this, QStringLiteral("导出"), QStringLiteral("btnExport"),
+    m_export = TMyButton1::Create(this, QStringLiteral("导出"), QStringLiteral("tbExport"),
                                   QRect(kWidth - 240, buttonsTop, 110, 34));
     auto *close = TMyButton1::Create(this, QStringLiteral("关闭"), QStringLiteral("btnClose"),
                                      QRect(kWidth - 122, buttonsTop, 110, 34));
