@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
@@ -91,7 +92,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     m_folderLabel->setText(QStringLiteral("备份文件夹:%1").arg(QDir::toNativeSeparators(m_folder)));
     m_list = new QTableWidget(0, 5, copies);
     m_list->setObjectName(QStringLiteral("gridBackups"));
-    m_list->setGeometry(12, 58, kWidth - 48, 224);
+    m_list->setGeometry(12, 58, kWidth - 48, 196);
     m_list->setHorizontalHeaderLabels({QStringLiteral("备份时间"), QStringLiteral("文件名"), QStringLiteral("大小"),
                                        QStringLiteral("版本"), QStringLiteral("检查结果")});
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,17 +103,17 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     for (const auto &[column, width] : {std::pair{0, 140}, {1, 250}, {2, 80}, {3, 50}})
         m_list->setColumnWidth(column, width);
 
-    auto *keepLabel = new QLabel(QStringLiteral("保留定时备份份数:"), copies);
-    keepLabel->setGeometry(12, 292, 120, 28);
+    auto *keepLabel = new QLabel(QStringLiteral("保留的备份份数:"), copies);
+    keepLabel->setGeometry(12, 260, 120, 28);
     m_keep = new QSpinBox(copies);
     m_keep->setObjectName(QStringLiteral("spnKeep"));
     m_keep->setRange(1, 999);
-    m_keep->setGeometry(134, 292, 70, 28);
+    m_keep->setGeometry(134, 260, 70, 28);
     auto *saveKeep = TMyButton1::Create(copies, QStringLiteral("保存份数"), QStringLiteral("btnSaveKeep"),
-                                        QRect(212, 292, 96, 28));
+                                        QRect(212, 260, 96, 28));
     m_notice = new QLabel(copies);
     m_notice->setObjectName(QStringLiteral("lblNotice"));
-    m_notice->setGeometry(320, 292, kWidth - 356, 28);
+    m_notice->setGeometry(12, 290, kWidth - 48, 38);
     m_notice->setWordWrap(true);
     m_notice->setStyleSheet(QStringLiteral("color: rgb(180, 40, 20);"));
     if (m_toolsMissing)
@@ -127,7 +128,16 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     m_checkResult->setGeometry(12, 32, kWidth - 48, 22);
     m_findings = new ResultGrid(check);
     m_findings->setObjectName(QStringLiteral("gridFindings"));
-    m_findings->setGeometry(12, 58, kWidth - 48, 180);
+    m_findings->setGeometry(12, 58, kWidth - 48, 118);
+    // The grid is too narrow for the long texts: the current finding is
+    // shown whole below it.
+    m_detail = new QLabel(check);
+    m_detail->setObjectName(QStringLiteral("lblFindingDetail"));
+    m_detail->setGeometry(12, 180, kWidth - 48, 62);
+    m_detail->setWordWrap(true);
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(m_findings, &QTableView::clicked, this, [this] { showDetail(); });
 
     const int buttonsTop = 352;
     m_backup = TMyButton1::Create(this, QStringLiteral("立即备份"), QStringLiteral("btnBackup"),
@@ -266,6 +276,21 @@ void TBackupFrm::onCheck()
                                ? QStringLiteral("没有发现问题")
                                : QStringLiteral("发现 %1 个问题:").arg(findings.size()));
     m_export->setEnabled(!findings.isEmpty());
+    if (m_findings->selectionModel())
+        connect(m_findings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { showDetail(); }, Qt::UniqueConnection);
+    showDetail();
+}
+
+void TBackupFrm::showDetail()
+{
+    const int row = m_findings->CurrentRow();
+    if (row < 0) {
+        m_detail->clear();
+        return;
+    }
+    m_detail->setText(QStringLiteral("说明:%1\n处理办法:%2")
+                          .arg(m_findings->CurrentValue(4).toString(), m_findings->CurrentValue(5).toString()));
 }
 
 void TBackupFrm::onSaveKeep()

@@ -39,6 +39,7 @@ private:
     void onCheck();
     void onSaveKeep();
     void onExport();
+    void showDetail();
 
     bool m_server = false;
     bool m_toolsMissing = false;
@@ -48,6 +49,7 @@ private:
     QLabel *m_folderLabel = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_checkResult = nullptr;
+    QLabel *m_detail = nullptr;
     QTableWidget *m_list = nullptr;
     QSpinBox *m_keep = nullptr;
     QPushButton *m_backup = nullptr;

@@ -88,6 +88,11 @@ TEST_P(BackupWindowTest, BacksUpListsAndChecksTheBooks)
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found[0].startsWith(QStringLiteral("无主记录|P0999|||"))) << found[0].toStdString();
     EXPECT_TRUE(child(&w, "tbExport")->isEnabled());
+    // The current finding is shown whole below the grid.
+    const QString detail = label(w, "lblFindingDetail");
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("说明:")) && detail.contains(QStringLiteral("P0999"))
+                && detail.contains(QStringLiteral("\n处理办法:")))
+        << detail.toStdString();
     expectExportShowsGrid(&w, w.FindingsGrid(), m_seam, m_dir.filePath(QStringLiteral("自检.xlsx")));
 
     // The number to keep is saved in the books.
