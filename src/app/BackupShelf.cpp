@@ -262,6 +262,10 @@ Verdict Examine(const QString &copy)
         return v;
     }
     v.unverifiable = sum == Checksum::Missing;
+    if (copy.endsWith(QStringLiteral(".dump"))) {
+        v.refusal = UpgradeBackup::CheckDump(copy);
+        return v;
+    }
     try {
         withCopy(copy, [&v, &copy](QSqlDatabase db) {
             v.version = Schema::VersionOf(db);
@@ -406,6 +410,59 @@ QString Restore(const QString &copy, const QString &liveFile, const QString &fol
     }
     QFile::remove(aside);
     return safety;
+}
+
+QString ProposedDatabaseName(const DbLocation &live, const QDateTime &when)
+{
+    return QStringLiteral("%1_restored_%2").arg(live.database, when.toString(kStampFormat));
+}
+
+QList<BooksFinding> RestoreServerCopy(const QString &copy, const DbLocation &target, const QString &password)
+{
+    const Verdict verdict = Examine(copy);
+    if (!verdict.refusal.isEmpty())
+        throw DbError(QStringLiteral("备份没有通过检查,没有恢复。\n%1").arg(verdict.refusal));
+    try {
+        DbConnector::CreateServerDatabase(target, password);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("无法在服务器上新建数据库 %1,没有恢复。\n%2").arg(target.database, e.Message()));
+    }
+    QList<BooksFinding> findings;
+    try {
+        UpgradeBackup::RestoreDump(copy, target, password);
+        const QString name = QStringLiteral("lumora-restored-") + QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = DbConnector::OpenForReading(target, password, name);
+            try {
+                findings = BooksCheck::Run(db);
+            } catch (...) {
+                db.close();
+                ReleaseConnection(name);
+                throw;
+            }
+            db.close();
+        }
+        ReleaseConnection(name);
+    } catch (const DbError &e) {
+        try {
+            DbConnector::DropServerDatabase(target, password);
+        } catch (const DbError &) {
+            // The message below says the restore failed; an empty leftover
+            // database harms nothing.
+        }
+        throw DbError(QStringLiteral("恢复到新数据库 %1 失败,当前的账本没有改动。\n%2").arg(target.database, e.Message()));
+    }
+    return findings;
+}
+
+void DiscardServerCopy(const DbLocation &target, const QString &password)
+{
+    DbConnector::DropServerDatabase(target, password);
+}
+
+void MarkReplaced(QSqlDatabase live, const DbLocation &target)
+{
+    SysDao(live).SaveSetting(DbConnector::ReplacedBySetting(), target.ToString());
 }
 
 } // namespace BackupShelf

@@ -63,7 +63,9 @@ QStringList Rotate(const QString &folder, bool server, int keep);
 // behind). A server copy needs pg_dump and pg_restore on this computer.
 QString TakeNow(QSqlDatabase db, const DbLocation &location, const QString &password, const QString &folder);
 
-// What is known of an embedded copy before it may replace the live books.
+// What is known of a copy before it may replace the live books. For a dump,
+// only its checksum and its table of contents are read here; its books are
+// checked once restored into their new database.
 struct Verdict
 {
     QString refusal;           // non-empty: the copy must not be restored
@@ -89,5 +91,21 @@ bool HeldElsewhere(const QString &file);
 // DbError saying which step failed; the live books are then as they were and
 // the shared connection open on them again.
 QString Restore(const QString &copy, const QString &liveFile, const QString &folder);
+
+// Books on a server are restored into a new database, never over the live
+// one. The name proposed for it: "<live database>_restored_20261213_091500".
+QString ProposedDatabaseName(const DbLocation &live, const QDateTime &when);
+
+// Restores the dump `copy` (examined first: a refusal throws) into the new
+// database `target`, which must not exist yet, and checks the books there:
+// of this program, of a version this program knows. Returns the self-check's
+// findings on them. Throws DbError saying which step failed; the new
+// database is then dropped again. The live books are never touched.
+QList<BooksFinding> RestoreServerCopy(const QString &copy, const DbLocation &target, const QString &password);
+// Drops the new database of a restore the user chose not to use.
+void DiscardServerCopy(const DbLocation &target, const QString &password);
+// Marks the live books `live` as replaced by `target`: no computer opens them
+// for booking any more, and each is told the new location.
+void MarkReplaced(QSqlDatabase live, const DbLocation &target);
 
 } // namespace BackupShelf

@@ -5,7 +5,9 @@
 #include "DBGrid2Excel.h"
 #include "DBMgr.h"
 #include "DbLocation.h"
+#include "DbError.h"
 #include "ErrorGuard.h"
+#include "LumoraIni.h"
 #include "FindingsListDao.h"
 #include "MessageSeam.h"
 #include "ResultGrid.h"
@@ -14,6 +16,7 @@
 #include "UpgradeBackup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
@@ -120,7 +123,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
         m_notice->setText(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_dump、pg_restore),"
                                          "不能备份或检查服务器上的账本。请安装 postgresql-client。"));
     else if (m_server)
-        m_notice->setText(QStringLiteral("服务器上的账本恢复到一个新的数据库,原来的数据库保持不变。"));
+        m_notice->setText(QStringLiteral("服务器上的账本恢复到一个新的数据库,原来的数据库保持不变,并标记为已被替换。"));
 
     QFrame *check = group(this, QStringLiteral("账务自检"), QRect(12, 400, kWidth - 24, 250));
     m_checkResult = new QLabel(check);
@@ -154,9 +157,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
                                      QRect(kWidth - 122, buttonsTop, 110, 34));
     m_export->setEnabled(false);
     m_backup->setEnabled(!m_toolsMissing);
-    // Server books are brought back by the server's administrator into a new
-    // database; here only embedded books are replaced.
-    m_restore->setEnabled(!m_server);
+    m_restore->setEnabled(!m_toolsMissing);
 
     connect(m_backup, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onBackup(); }); });
     connect(m_restore, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onRestore(); }); });
@@ -233,6 +234,10 @@ void TBackupFrm::onRestore()
             QStringLiteral("确认恢复"))) {
         return;
     }
+    if (m_server) {
+        restoreOnServer(copy);
+        return;
+    }
     if (!verdict.findings.isEmpty()
         && !MessageSeam::Current().Question(
             this,
@@ -254,6 +259,48 @@ void TBackupFrm::onRestore()
     MessageSeam::Current().Information(
         this, QStringLiteral("恢复完成。恢复前的账本已另存为 %1。\n程序将重新启动,请重新登录。")
                   .arg(QDir::toNativeSeparators(safety)));
+    restartAction()();
+}
+
+void TBackupFrm::restoreOnServer(const QString &copy)
+{
+    CommonInfo &common = CommonInfo::GetInstance();
+    const DbLocation live = DbLocation::Parse(common.DataPath);
+    DbLocation target = live;
+    target.database = BackupShelf::ProposedDatabaseName(live, QDateTime::currentDateTime());
+    if (!MessageSeam::Current().Question(
+            this,
+            QStringLiteral("备份 %1 将恢复到服务器上的新数据库“%2”中,当前的数据库“%3”保持不变。\n"
+                           "恢复后本机改用新的数据库,其他电脑打开原来的数据库时会被告知改用新的数据库。\n"
+                           "用这个名称新建数据库并恢复吗?")
+                .arg(QDir::toNativeSeparators(copy), target.database, live.database),
+            QStringLiteral("确认恢复"))) {
+        return;
+    }
+    const QString password = Startup::DatabasePassword();
+    const QList<BooksFinding> findings = BackupShelf::RestoreServerCopy(copy, target, password);
+    if (!findings.isEmpty()
+        && !MessageSeam::Current().Question(
+            this,
+            QStringLiteral("恢复出的账本自检发现 %1 个问题:\n%2\n仍要改用它吗?")
+                .arg(findings.size())
+                .arg(BooksCheck::Report(findings)),
+            QStringLiteral("确认恢复"))) {
+        BackupShelf::DiscardServerCopy(target, password);
+        return;
+    }
+    try {
+        BackupShelf::MarkReplaced(DBMgr::GetInstance().GetConnection(), target);
+    } catch (const DbError &) {
+        BackupShelf::DiscardServerCopy(target, password);
+        throw;
+    }
+    WriteIniInfo(target.ToString(), ReadIniInfo().BakDataPath);
+    common.DataPath = target.ToString();
+    MessageSeam::Current().Information(
+        this, QStringLiteral("恢复完成,本机已改用新的数据库 %1。\n其他电脑请在“数据库设置”中选择这个数据库。\n"
+                             "程序将重新启动,请重新登录。")
+                  .arg(target.ToString()));
     restartAction()();
 }
 

@@ -14,8 +14,10 @@ class ResultGrid;
 // "数据备份与恢复": the copies in the backup folder with their date, size,
 // schema version and whether each checks out; "立即备份" takes a checked,
 // timestamped copy with its checksum (a pg_dump dump for books on a server)
-// and removes the oldest beyond the number to keep; "恢复" brings embedded
-// books back from the chosen copy and starts the program again on them;
+// and removes the oldest beyond the number to keep; "恢复" brings the books
+// back from the chosen copy (embedded books replaced in place, server books
+// into a new database the old one then points to) and starts the program
+// again on them;
 // "账务自检" lists the self-check's findings, exportable to a workbook.
 class TBackupFrm : public QDialog
 {
@@ -37,6 +39,7 @@ private:
     void onBackup();
     void onRestore();
     void onCheck();
+    void restoreOnServer(const QString &copy);
     void onSaveKeep();
     void onExport();
     void showDetail();

@@ -146,6 +146,20 @@ QString DumpServer(const DbLocation &location, const QString &password, const QS
     return target;
 }
 
+void RestoreDump(const QString &file, const DbLocation &location, const QString &password)
+{
+    if (!ServerToolsInstalled())
+        throw DbError(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_restore),无法恢复服务器上的账本。"
+                                     "请安装 postgresql-client 后再试。"));
+    QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--host=") + location.host, QStringLiteral("--port=%1").arg(location.port)};
+    if (!location.user.isEmpty())
+        args << QStringLiteral("--username=") + location.user;
+    args << QStringLiteral("--no-password") << QStringLiteral("--dbname=") + location.database << file;
+    runTool(QStandardPaths::findExecutable(QStringLiteral("pg_restore")), args, password);
+}
+
 QString FileName(int fromVersion, bool server)
 {
     return QStringLiteral("升级前备份_v%1_%2.%3")

@@ -36,6 +36,12 @@ QString DumpServer(const DbLocation &location, const QString &password, const QS
 // in it: the problem in words, empty when the dump may be trusted.
 QString CheckDump(const QString &file);
 
+// Restores the dump `file` into the existing, empty server database
+// `location` with pg_restore, in one transaction, the restored objects owned
+// by the login that restores them. Throws DbError with pg_restore's words;
+// the database is then as empty as before.
+void RestoreDump(const QString &file, const DbLocation &location, const QString &password);
+
 // Whether this computer has the tools a copy of server books needs
 // (pg_dump and pg_restore, Debian's postgresql-client).
 bool ServerToolsInstalled();

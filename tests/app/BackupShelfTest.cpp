@@ -10,6 +10,8 @@
 #include "ExitBackup.h"
 #include "Schema.h"
 #include "SysDao.h"
+#include "ServerAdmin.h"
+#include "Startup.h"
 #include "TestDatabase.h"
 #include "UpgradeBackup.h"
 
@@ -371,6 +373,109 @@ TEST_F(RestoreTest, RefusedWhileAnotherProgramHoldsTheBooks)
     ASSERT_TRUE(m_holder.waitForFinished(10000));
     BackupShelf::Restore(copy, liveFile(), m_folder);
     EXPECT_EQ(marker(), QStringLiteral("at the backup"));
+}
+
+} // namespace
+
+namespace {
+
+// Server books: restored into a new database, the old one marked so that it
+// refuses to be opened for booking and names the new one.
+class ServerRestoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::ServerConfigured())
+            GTEST_SKIP() << "LUMORA_TEST_PG is not set";
+        if (!UpgradeBackup::ServerToolsInstalled())
+            GTEST_SKIP() << "pg_dump is not installed";
+        m_db = std::make_unique<TestDatabase>(Engine::PostgreSQL);
+        m_live = DbLocation::Parse(m_db->location());
+        m_target = m_live;
+        m_target.database = BackupShelf::ProposedDatabaseName(m_live, QDateTime::currentDateTime())
+            + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    }
+    void TearDown() override
+    {
+        if (m_db && ServerAdmin::DatabaseExists(m_target.database))
+            BackupShelf::DiscardServerCopy(m_target, QString());
+        m_db.reset();
+    }
+    QSqlDatabase live() const { return DBMgr::GetInstance().GetConnection(); }
+    QString takeNow() { return BackupShelf::TakeNow(live(), m_live, QString(), m_dir.path()); }
+    QString settingIn(const DbLocation &where, const QString &key)
+    {
+        const QString name = QStringLiteral("restored-") + QUuid::createUuid().toString(QUuid::Id128);
+        QString value;
+        {
+            QSqlDatabase db = DbConnector::OpenForReading(where, QString(), name);
+            value = SysDao(db).LoadSetting(key);
+            db.close();
+        }
+        ReleaseConnection(name);
+        return value;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestDatabase> m_db;
+    DbLocation m_live;
+    DbLocation m_target;
+};
+
+TEST_F(ServerRestoreTest, RestoresIntoANewDatabaseAndTheOldOneRefusesNamingIt)
+{
+    SysDao(live()).SaveSetting(kMarker, QStringLiteral("at the backup"));
+    const QString copy = takeNow();
+    SysDao(live()).SaveSetting(kMarker, QStringLiteral("after the backup"));
+
+    EXPECT_TRUE(BackupShelf::RestoreServerCopy(copy, m_target, QString()).isEmpty());
+    EXPECT_EQ(settingIn(m_target, kMarker), QStringLiteral("at the backup"));
+    // The live database is untouched by the restore itself.
+    EXPECT_EQ(SysDao(live()).LoadSetting(kMarker), QStringLiteral("after the backup"));
+
+    BackupShelf::MarkReplaced(live(), m_target);
+    try {
+        DbConnector::OpenExisting(m_live, QString(), QStringLiteral("old-books"));
+        ADD_FAILURE() << "the replaced books opened";
+    } catch (const DbConnector::DbOpenError &e) {
+        EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::Replaced);
+        EXPECT_TRUE(e.Message().contains(m_target.ToString())) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("old-books")));
+    EXPECT_EQ(DbConnector::LastReplacement(), m_target.ToString());
+    // The window shown at start-up names the new books and offers no new ones.
+    const Startup::Notice notice = Startup::Explain(DbConnector::OpenProblem::Replaced, m_live.ToString());
+    EXPECT_TRUE(notice.message.contains(m_target.ToString())) << notice.message.toStdString();
+    EXPECT_FALSE(Startup::MayOfferNewBooks(DbConnector::OpenProblem::Replaced));
+    // A computer that opened the books before they were replaced is refused
+    // at its next login.
+    EXPECT_THROW(DbConnector::RefuseIfReplaced(live(), m_live.ToString()), DbConnector::DbOpenError);
+    // The new books open for booking.
+    {
+        QSqlDatabase fresh = DbConnector::OpenExisting(m_target, QString(), QStringLiteral("new-books"));
+        EXPECT_EQ(SysDao(fresh).LoadSetting(kMarker), QStringLiteral("at the backup"));
+    }
+    ReleaseConnection(QStringLiteral("new-books"));
+}
+
+// A damaged dump is refused before any database is made; a dump pg_restore
+// cannot read leaves no new database behind.
+TEST_F(ServerRestoreTest, RefusesADamagedDumpAndLeavesNoNewDatabase)
+{
+    const QString copy = takeNow();
+    const QByteArray good = bytesOf(copy);
+    QByteArray changed = good;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
+    writeBytes(copy, changed);
+    EXPECT_THROW(BackupShelf::RestoreServerCopy(copy, m_target, QString()), DbError);
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(m_target.database));
+
+    writeBytes(copy, good.left(good.size() / 2));
+    QFile::remove(BackupShelf::ChecksumPath(copy));
+    EXPECT_THROW(BackupShelf::RestoreServerCopy(copy, m_target, QString()), DbError);
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(m_target.database));
+    EXPECT_TRUE(SysDao(live()).LoadSetting(DbConnector::ReplacedBySetting()).isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,11 @@
+#include "AppPaths.h"
 #include "BackupShelf.h"
+#include "DbConnector.h"
+#include "LumoraIni.h"
 #include "DBMgr.h"
 #include "Schema.h"
 #include "Screenshots.h"
+#include "ServerAdmin.h"
 #include "SysDao.h"
 #include "TBackupFrm.h"
 #include "UpgradeBackup.h"
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -109,11 +114,8 @@ TEST_P(BackupWindowTest, BacksUpListsAndChecksTheBooks)
 // starts the program again; a "no" changes nothing.
 TEST_P(BackupWindowTest, RestoresTheChosenCopyAfterAsking)
 {
-    if (server()) {
-        TBackupFrm w;
-        EXPECT_FALSE(child(&w, "btnRestore")->isEnabled());
-        return;
-    }
+    if (server())
+        GTEST_SKIP() << "server books are restored into a new database (below)";
     SysDao(m_db->db()).SaveSetting(QStringLiteral("WindowMarker"), QStringLiteral("backed up"));
     TBackupFrm w;
     child(&w, "btnBackup")->click();
@@ -138,6 +140,54 @@ TEST_P(BackupWindowTest, RestoresTheChosenCopyAfterAsking)
     EXPECT_EQ(m_restarts, 1);
     EXPECT_EQ(SysDao(DBMgr::GetInstance().GetConnection()).LoadSetting(QStringLiteral("WindowMarker")),
               QStringLiteral("backed up"));
+}
+
+// Server books: the window proposes the new database's name and restores
+// there only once it is confirmed; this computer then uses the new books and
+// the old ones name them when opened.
+TEST_P(BackupWindowTest, RestoresServerBooksIntoANewDatabaseOnceItsNameIsConfirmed)
+{
+    if (!server())
+        GTEST_SKIP() << "embedded books are replaced in place (above)";
+    if (!UpgradeBackup::ServerToolsInstalled())
+        GTEST_SKIP() << "pg_dump is not installed";
+    ASSERT_TRUE(AppPaths::SetHome(m_dir.path() + QStringLiteral("/主目录")));
+    const QString oldLocation = m_db->location();
+    TBackupFrm w;
+    child(&w, "btnBackup")->click();
+    takeMessages();
+    child<QTableWidget>(&w, "gridBackups")->selectRow(0);
+
+    m_seam->answers = {false};
+    child(&w, "btnRestore")->click();
+    QStringList said = takeMessages();
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    const QRegularExpression named(QStringLiteral("新数据库“([^”]+)”"));
+    const QRegularExpressionMatch match = named.match(said[0]);
+    ASSERT_TRUE(match.hasMatch()) << said[0].toStdString();
+    const QString newName = match.captured(1);
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(newName));
+    EXPECT_EQ(m_restarts, 0);
+
+    m_seam->answers = {true};
+    child(&w, "btnRestore")->click();
+    said = takeMessages();
+    ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("info:恢复完成,本机已改用新的数据库"))) << said[1].toStdString();
+    EXPECT_EQ(m_restarts, 1);
+    DbLocation target = DbLocation::Parse(oldLocation);
+    target.database = newName;
+    EXPECT_TRUE(ServerAdmin::DatabaseExists(newName));
+    EXPECT_EQ(ReadIniInfo().DataPath, target.ToString());
+    EXPECT_EQ(CommonInfo::GetInstance().DataPath, target.ToString());
+    try {
+        DbConnector::OpenExisting(DbLocation::Parse(oldLocation), QString(), QStringLiteral("old-books"));
+        ADD_FAILURE() << "the replaced books opened";
+    } catch (const DbConnector::DbOpenError &e) {
+        EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::Replaced);
+        EXPECT_TRUE(e.Message().contains(target.ToString())) << e.Message().toStdString();
+    }
+    BackupShelf::DiscardServerCopy(target, QString());
 }
 
 // A copy without its checksum is restored only after the user agrees to an
