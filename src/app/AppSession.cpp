@@ -17,6 +17,7 @@
 #include "TAdminEditFrm.h"
 #include "TAssetsLiabilitiesTblFrm.h"
 #include "TAuthEditFrm.h"
+#include "TBackupFrm.h"
 #include "TChartFrm.h"
 #include "TClientEditFrm.h"
 #include "TClientMailFrm.h"
@@ -235,6 +236,7 @@ void AppSession::RegisterWindows(TMainFrm *main)
 
     main->RegisterWindow(9, 5, [](QWidget *parent) { return new TWorktimeSettingFrm(parent); });
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
+    main->RegisterWindow(9, 7, [](QWidget *parent) { return new TBackupFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });
     main->RegisterWindow(10, 1, [](QWidget *parent) { return new TAboutFrm(parent); });
 }

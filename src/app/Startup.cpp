@@ -231,6 +231,11 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
                     .arg(hostPort, server.user),
                 QStringLiteral("账本仍保存在服务器上,并没有丢失,请不要新建数据库。"
                                "请在“数据库设置”中改正用户名或密码,或请服务器的管理员检查这个用户。")};
+    case P::Replaced:
+        return {QStringLiteral("账本 %1 已从备份恢复到新的数据库 %2,不能再在这里记账。")
+                    .arg(shown, DbConnector::LastReplacement()),
+                QStringLiteral("请不要新建数据库。请在下面选择新的数据库 %1,然后点击“确定”。")
+                    .arg(DbConnector::LastReplacement())};
     case P::Other:
         break;
     }
@@ -241,7 +246,7 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
 bool MayOfferNewBooks(DbConnector::OpenProblem problem)
 {
     using P = DbConnector::OpenProblem;
-    return problem != P::Busy && problem != P::Unreachable && problem != P::LoginRefused;
+    return problem != P::Busy && problem != P::Unreachable && problem != P::LoginRefused && problem != P::Replaced;
 }
 
 bool MayRetry(DbConnector::OpenProblem problem)

@@ -1,7 +1,10 @@
 #include "TLoginFrm.h"
 
+#include "DbConnector.h"
+
 #include "Artwork.h"
 #include "CommonInfo.h"
+#include "DbConnector.h"
 #include "ErrorGuard.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
@@ -130,6 +133,9 @@ void TLoginFrm::onConfirm()
     int result = SysDao::LoginNoSuchUser;
     const bool checked = GuardAction(this, [&] {
         SysDao dao;
+        // Books restored elsewhere since this computer opened them take no
+        // more bookings here.
+        DbConnector::RefuseIfReplaced(dao.GetConnection(), CommonInfo::GetInstance().DataPath);
         result = dao.CheckLogin(m_user->text(), m_pass->text(), info);
     });
     if (!checked) {

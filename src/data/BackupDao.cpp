@@ -13,6 +13,7 @@
 namespace {
 const QString kDatabaseList = QStringLiteral("pragma database_list");
 const QString kCopyInto = QStringLiteral("VACUUM INTO %1");
+const QString kCheckpoint = QStringLiteral("pragma wal_checkpoint(TRUNCATE)");
 const QString kQuickCheck = QStringLiteral("pragma quick_check");
 } // namespace
 
@@ -34,6 +35,14 @@ QString BackupDao::LiveFile()
 void BackupDao::CopyInto(const QString &file)
 {
     ExecSql(kCopyInto.arg(SqlText::Quote(file)));
+}
+
+void BackupDao::Checkpoint()
+{
+    DbRows rows = Select(kCheckpoint);
+    // The first column is 1 when another connection kept the log busy.
+    if (rows.next() && rows.value(0).toInt() != 0)
+        throw DbError(QStringLiteral("另一个程序正在使用账本,无法整理日志文件"));
 }
 
 bool BackupDao::IsWhole()

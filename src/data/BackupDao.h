@@ -20,6 +20,9 @@ public:
     // Writes a consistent copy of the whole database into `file`, which must
     // not exist yet. Safe while the database runs in WAL mode.
     void CopyInto(const QString &file);
+    // Moves everything in the write-ahead log into the database file and
+    // empties the log, so the file alone holds the books.
+    void Checkpoint();
     // True when the engine finds every page of the database whole (run on a
     // connection to a copy before the copy is trusted).
     bool IsWhole();

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "OwnerOnlyFile.h"
 #include "Schema.h"
+#include "SysDao.h"
 #include "UpgradeBackup.h"
 
 #include <QDir>
@@ -36,6 +37,12 @@ QString &upgradeBackupFolder()
 {
     static QString folder;
     return folder;
+}
+
+QString &lastReplacement()
+{
+    static QString location;
+    return location;
 }
 
 UpgradeNote &lastUpgrade()
@@ -322,6 +329,17 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
             fail(name, QStringLiteral("%1 由较新版本的程序创建,请升级本程序").arg(shown), OpenProblem::Newer);
         }
     }
+    if (!readOnly) {
+        try {
+            RefuseIfReplaced(db, shown);
+        } catch (const DbOpenError &e) {
+            db = QSqlDatabase();
+            fail(name, e.Message(), e.Problem());
+        } catch (const DbError &) {
+            // Settings that cannot be read hold no marker; what is wrong
+            // with them shows where they are used.
+        }
+    }
     for (const QString &sql : sessionSettings(db, readOnly)) {
         QSqlQuery q(db);
         if (!q.exec(sql))
@@ -333,6 +351,28 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
 }
 
 } // namespace
+
+QString ReplacedBySetting()
+{
+    return QStringLiteral("ReplacedBy");
+}
+
+QString LastReplacement()
+{
+    return lastReplacement();
+}
+
+void RefuseIfReplaced(QSqlDatabase db, const QString &shownLocation)
+{
+    const QString replacedBy = SysDao(db).LoadSetting(ReplacedBySetting()).trimmed();
+    if (replacedBy.isEmpty())
+        return;
+    lastReplacement() = replacedBy;
+    throw DbOpenError(OpenProblem::Replaced,
+                      QStringLiteral("账本 %1 已从备份恢复到新的数据库 %2,不能再在这里记账。"
+                                     "请在“数据库设置”中选择新的数据库 %2。")
+                          .arg(shownLocation, replacedBy));
+}
 
 void SetUpgradeBackupFolder(const QString &folder)
 {

@@ -21,6 +21,7 @@ enum class OpenProblem {
     Newer,       // made by a newer version of this program
     Unreachable, // the database server does not answer (down, refused, timed out, unknown host)
     LoginRefused, // the server answered but refused the user name or password
+    Replaced,    // the books were restored into another database, which is to be used instead
     Other,
 };
 
@@ -65,6 +66,16 @@ QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
 // transaction. Applies to connections opened afterwards.
 void SetBusyTimeout(int milliseconds);
 int BusyTimeout();
+
+// Books restored from a backup into a new database leave this setting in the
+// old database, naming the new one's location: the old books then refuse to
+// be opened for booking (OpenProblem::Replaced), on every computer.
+QString ReplacedBySetting();
+// The location named by the books last refused as replaced.
+QString LastReplacement();
+// Throws DbOpenError (Replaced) naming the new books when `db` holds books
+// that were replaced.
+void RefuseIfReplaced(QSqlDatabase db, const QString &shownLocation);
 
 // Books of an older schema version are upgraded when opened, but only after
 // a checked copy of them is taken (UpgradeBackup) into this folder; when it

@@ -47,7 +47,9 @@ QString freeName(const QDir &dir, int fromVersion, bool server)
     return path;
 }
 
-QString copyFile(QSqlDatabase db, const QString &target, int fromVersion)
+} // namespace
+
+QString CopyFile(QSqlDatabase db, const QString &target, int fromVersion)
 {
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
@@ -69,6 +71,8 @@ QString copyFile(QSqlDatabase db, const QString &target, int fromVersion)
     }
     return target;
 }
+
+namespace {
 
 // Runs one of the server's client tools; returns its standard output, or
 // throws DbError with its own words.
@@ -93,10 +97,27 @@ QByteArray runTool(const QString &program, const QStringList &arguments, const Q
     return tool.readAllStandardOutput();
 }
 
-QString dumpServer(const DbLocation &location, const QString &password, const QString &target)
+} // namespace
+
+QString CheckDump(const QString &file)
+{
+    if (!ServerToolsInstalled())
+        return QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_restore),无法检查备份 %1。").arg(shown(file));
+    try {
+        const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+        const QString contents = QString::fromUtf8(runTool(restore, {QStringLiteral("--list"), file}, QString()));
+        if (!contents.contains(QLatin1String("TABLE DATA"), Qt::CaseInsensitive)
+            || !contents.contains(QLatin1String("schemaversion"), Qt::CaseInsensitive))
+            return QStringLiteral("备份 %1 不完整").arg(shown(file));
+    } catch (const DbError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+QString DumpServer(const DbLocation &location, const QString &password, const QString &target)
 {
     const QString dump = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
-    const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
     if (!ServerToolsInstalled())
         throw DbError(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_dump),无法在升级前备份服务器上的数据库。"
                                      "请安装 postgresql-client 后再打开账套。"));
@@ -113,10 +134,9 @@ QString dumpServer(const DbLocation &location, const QString &password, const QS
         runTool(dump, args, password);
         // The dump counts when pg_restore can read its table of contents
         // and the schema version table is in it.
-        const QString contents = QString::fromUtf8(runTool(restore, {QStringLiteral("--list"), temp}, QString()));
-        if (!contents.contains(QLatin1String("TABLE DATA"), Qt::CaseInsensitive)
-            || !contents.contains(QLatin1String("schemaversion"), Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("备份 %1 不完整").arg(shown(temp)));
+        const QString problem = CheckDump(temp);
+        if (!problem.isEmpty())
+            throw DbError(problem);
         if (!QFile::rename(temp, target))
             throw DbError(QStringLiteral("无法写入备份文件 %1").arg(shown(target)));
     } catch (const DbError &) {
@@ -126,7 +146,19 @@ QString dumpServer(const DbLocation &location, const QString &password, const QS
     return target;
 }
 
-} // namespace
+void RestoreDump(const QString &file, const DbLocation &location, const QString &password)
+{
+    if (!ServerToolsInstalled())
+        throw DbError(QStringLiteral("本机没有安装 PostgreSQL 客户端工具 (pg_restore),无法恢复服务器上的账本。"
+                                     "请安装 postgresql-client 后再试。"));
+    QStringList args{QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                     QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                     QStringLiteral("--host=") + location.host, QStringLiteral("--port=%1").arg(location.port)};
+    if (!location.user.isEmpty())
+        args << QStringLiteral("--username=") + location.user;
+    args << QStringLiteral("--no-password") << QStringLiteral("--dbname=") + location.database << file;
+    runTool(QStandardPaths::findExecutable(QStringLiteral("pg_restore")), args, password);
+}
 
 QString FileName(int fromVersion, bool server)
 {
@@ -146,8 +178,8 @@ QString Take(QSqlDatabase db, const DbLocation &location, const QString &passwor
         throw DbError(QStringLiteral("无法创建备份文件夹 %1").arg(shown(where)));
     const QString target = freeName(QDir(where), fromVersion, location.isServer());
     if (location.isServer())
-        return dumpServer(location, password, target);
-    return copyFile(db, target, fromVersion);
+        return DumpServer(location, password, target);
+    return CopyFile(db, target, fromVersion);
 }
 
 bool ServerToolsInstalled()

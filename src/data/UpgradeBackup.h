@@ -22,6 +22,26 @@ QString FileName(int fromVersion, bool server);
 QString Take(QSqlDatabase db, const DbLocation &location, const QString &password, int fromVersion,
              const QString &folder);
 
+// The copy of embedded books `db` written by the engine's online backup into
+// `target` (under a temporary name first), checked whole and of schema
+// version `version` before it takes the name. Returns `target`; throws
+// DbError saying why (nothing is left behind).
+QString CopyFile(QSqlDatabase db, const QString &target, int version);
+
+// The same for server books: a pg_dump custom-format dump, checked by
+// CheckDump before it takes the name.
+QString DumpServer(const DbLocation &location, const QString &password, const QString &target);
+
+// Whether pg_restore reads the dump `file` whole and finds the books' tables
+// in it: the problem in words, empty when the dump may be trusted.
+QString CheckDump(const QString &file);
+
+// Restores the dump `file` into the existing, empty server database
+// `location` with pg_restore, in one transaction, the restored objects owned
+// by the login that restores them. Throws DbError with pg_restore's words;
+// the database is then as empty as before.
+void RestoreDump(const QString &file, const DbLocation &location, const QString &password);
+
 // Whether this computer has the tools a copy of server books needs
 // (pg_dump and pg_restore, Debian's postgresql-client).
 bool ServerToolsInstalled();

@@ -66,6 +66,7 @@ const Node expectedTree[] = {
     {"客服提成设置", 1},
     {"工作时间设置", 1},
     {"数据库设置", 1},
+    {"数据备份与恢复", 1},
     {"网络用户设置", 0},
     {"快速开始使用本系统", 0},
     {"常见问题", 0},
@@ -79,8 +80,8 @@ QString u(const char *s)
 
 TEST(HelpContentTest, HoldsOneTopicPerTreeNode)
 {
-    ASSERT_EQ(expectedCount, 54);
-    EXPECT_EQ(HelpContent::Topics().size(), 54);
+    ASSERT_EQ(expectedCount, 55);
+    EXPECT_EQ(HelpContent::Topics().size(), 55);
 }
 
 TEST(HelpContentTest, CaptionsAndDepthsFollowTheTopicTree)
@@ -132,23 +133,26 @@ TEST(HelpContentTest, ClosingTopicsCarryTheirEssentials)
         const char *needle;
     };
     const Case cases[] = {
-        {51, "Data/Lumora.db"},
-        {51, "Lumora.ini"},
-        {51, "DataPath=postgresql://"},
-        {51, "--create-database"},
-        {51, "Role=client"},
-        {51, "数据库服务器"},
-        {51, "测试连接"},
-        {51, "在服务器上新建账套"},
-        {51, "另一台电脑正在保存，请稍后再试"},
-        {52, "\"Admin\""},
-        {52, "商品树管理"},
-        {52, "商品采购"},
-        {52, "商品日常销售"},
-        {53, "\"您所在的用户组没有权限访问该模块!\""},
-        {53, "数据库备份_运行后.data"},
-        {53, "设置数据库路径"},
-        {53, "密码"},
+        {51, "\"立即备份\""},
+        {51, "恢复前备份_"},
+        {51, ".sha256"},
+        {52, "Data/Lumora.db"},
+        {52, "Lumora.ini"},
+        {52, "DataPath=postgresql://"},
+        {52, "--create-database"},
+        {52, "Role=client"},
+        {52, "数据库服务器"},
+        {52, "测试连接"},
+        {52, "在服务器上新建账套"},
+        {52, "另一台电脑正在保存，请稍后再试"},
+        {53, "\"Admin\""},
+        {53, "商品树管理"},
+        {53, "商品采购"},
+        {53, "商品日常销售"},
+        {54, "\"您所在的用户组没有权限访问该模块!\""},
+        {54, "数据库备份_运行后.data"},
+        {54, "设置数据库路径"},
+        {54, "密码"},
     };
     const QList<HelpContent::Topic> &topics = HelpContent::Topics();
     ASSERT_EQ(topics.size(), expectedCount);
