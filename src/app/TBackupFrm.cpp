@@ -33,9 +33,12 @@ namespace {
 
 std::function<void()> &restartAction()
 {
+    // The books were replaced and a copy of the old ones kept: this program
+    // leaves at once, without the exit question or the exit backup (quit()
+    // would close the main window, which asks whether to exit).
     static std::function<void()> restart = [] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     };
     return restart;
 }
@@ -125,7 +128,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     else if (m_server)
         m_notice->setText(QStringLiteral("服务器上的账本恢复到一个新的数据库,原来的数据库保持不变,并标记为已被替换。"));
 
-    QFrame *check = group(this, QStringLiteral("账务自检"), QRect(12, 400, kWidth - 24, 250));
+    QFrame *check = group(this, QStringLiteral("账务自检"), QRect(12, 400, kWidth - 24, 300));
     m_checkResult = new QLabel(check);
     m_checkResult->setObjectName(QStringLiteral("lblCheckResult"));
     m_checkResult->setGeometry(12, 32, kWidth - 48, 22);
@@ -136,7 +139,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     // shown whole below it.
     m_detail = new QLabel(check);
     m_detail->setObjectName(QStringLiteral("lblFindingDetail"));
-    m_detail->setGeometry(12, 180, kWidth - 48, 62);
+    m_detail->setGeometry(12, 180, kWidth - 48, 110);
     m_detail->setWordWrap(true);
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -167,7 +170,7 @@ TBackupFrm::TBackupFrm(QWidget *parent) : QDialog(parent)
     connect(saveKeep, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onSaveKeep(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(kWidth, 662);
+    setFixedSize(kWidth, 712);
     GuardAction(this, [this] {
         m_keep->setValue(BackupShelf::KeepCount(DBMgr::GetInstance().GetConnection()));
         refresh();
