@@ -76,6 +76,7 @@ public:
     struct ReversalPreview
     {
         QString refusal;           // empty when the reversal can be booked
+        QDate entryDate;           // the entry's own date (invalid when it is gone)
         bool movesStock = false;   // the entry moved stock (not a money entry)
         QString code;
         QString style;

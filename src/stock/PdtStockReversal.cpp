@@ -107,6 +107,7 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
     for (int i = 0; i < columns.size(); ++i)
         row.insert(columns[i], q.value(i));
     q.finish();
+    p.entryDate = row.value(QString::fromLatin1(entry.date)).toDate();
 
     {
         DbRows link = Select(QStringLiteral("select OriginalId, ReversalId from EntryReversal where Kind = %1 and "
@@ -122,9 +123,9 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
             return plan;
         }
     }
-    const QDate original = row.value(QString::fromLatin1(entry.date)).toDate();
-    if (date < original) {
-        p.refusal = QStringLiteral("冲销日期不能早于原记录的日期（%1）。").arg(original.toString(QStringLiteral("yyyy-MM-dd")));
+    if (date < p.entryDate) {
+        p.refusal =
+            QStringLiteral("冲销日期不能早于原记录的日期（%1）。").arg(p.entryDate.toString(QStringLiteral("yyyy-MM-dd")));
         return plan;
     }
 
