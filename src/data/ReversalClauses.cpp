@@ -49,8 +49,8 @@ QString OriginalSign(EntryKind kind, const QString &amount, const QString &idCol
 
 QString MarkedRemark(EntryKind kind, const QString &remColumn, const QString &idColumn)
 {
-    return QStringLiteral("(case when %1 then '已冲销 ' || COALESCE(%3, '') when %2 then '冲销单 ' || "
-                          "COALESCE(%3, '') else %3 end)")
+    return QStringLiteral("(case when %1 then rtrim('已冲销 ' || COALESCE(%3, '')) when %2 then rtrim('冲销单 ' || "
+                          "COALESCE(%3, '')) else %3 end)")
         .arg(IsReversed(kind, idColumn), IsReversal(kind, idColumn), remColumn);
 }
 

@@ -93,7 +93,7 @@ TEST_P(ReversalWindowsTest, TheSaleIsTakenBackFromItsRecordsAfterThePreviewAndAR
     // The grid was queried again: the pair is marked and sums to nothing.
     ASSERT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(cellOf(grid, 0, "备注"), QStringLiteral("冲销单 数量打错"));
-    EXPECT_EQ(cellOf(grid, 1, "备注"), QStringLiteral("已冲销 "));
+    EXPECT_EQ(cellOf(grid, 1, "备注"), QStringLiteral("已冲销"));
     EXPECT_EQ(cellOf(grid, 0, "销售数量"), QStringLiteral("-10"));
     EXPECT_EQ(cellOf(grid, 2, "销售数量").toDouble(), 0);
     EXPECT_EQ(cellOf(grid, 2, "应收款").toDouble(), 0);
