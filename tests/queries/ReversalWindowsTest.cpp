@@ -6,6 +6,7 @@
 
 #include "ResultGrid.h"
 #include "ReversalAction.h"
+#include "Screenshots.h"
 #include "TQryFrm.h"
 #include "TradeQueryWindow.h"
 #include "WindowTestKit.h"
@@ -71,6 +72,8 @@ TEST_P(ReversalWindowsTest, TheSaleIsTakenBackFromItsRecordsAfterThePreviewAndAR
         ++runs;
         preview = d.PreviewLabel()->text();
         shownDate = d.DateBox()->date();
+        d.show();
+        SaveScreenshot(&d, QStringLiteral("reversal-dialog"));
         // Without a reason nothing is booked and the dialog stays.
         d.OkButton()->click();
         EXPECT_EQ(d.result(), 0);
@@ -91,6 +94,7 @@ TEST_P(ReversalWindowsTest, TheSaleIsTakenBackFromItsRecordsAfterThePreviewAndAR
     EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
 
     // The grid was queried again: the pair is marked and sums to nothing.
+    SaveScreenshot(w.get(), QStringLiteral("reversal-sales-records"));
     ASSERT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(cellOf(grid, 0, "备注"), QStringLiteral("冲销单 数量打错"));
     EXPECT_EQ(cellOf(grid, 1, "备注"), QStringLiteral("已冲销"));
