@@ -117,6 +117,12 @@ const std::vector<Table> &Tables()
          {{"Id", T::Key}, {"Code", T::Text}, {"ShortName", T::Text}, {"FullName", T::Text}}},
         {"MonthInc", {{"Id", T::KeyInteger}}},
         {"SchemaVersion", {{"Id", T::Key}, {"Version", T::KeyInteger}}},
+        // A saved entry and the entry that took it back, in the entry's own
+        // table (Kind: ReversalClauses' EntryKind).
+        {"EntryReversal",
+         {{"Id", T::Key}, {"Kind", T::KeyInteger}, {"OriginalId", T::KeyInteger},
+          {"ReversalId", T::KeyInteger}, {"ReversedOn", T::Date}, {"Reason", T::Text},
+          {"OperatorId", T::Integer}}},
     };
     return tables;
 }
@@ -175,26 +181,35 @@ const QStringList &IndexStatements()
         "CREATE INDEX ix_LoginUser_UserId ON LoginUser (UserId)",
         "CREATE UNIQUE INDEX ux_SysSetting_Type ON SysSetting (SettingType)",
         "CREATE INDEX ix_Codes_Code ON Codes (Code)",
+        // An entry is taken back at most once; the record queries look a
+        // row up from either side.
+        "CREATE UNIQUE INDEX ux_EntryReversal_Original ON EntryReversal (Kind, OriginalId)",
+        "CREATE UNIQUE INDEX ux_EntryReversal_Reversal ON EntryReversal (Kind, ReversalId)",
     };
     return indexes;
 }
 
+namespace {
+QString createTable(const SqlDialect &dialect, const Table &table)
+{
+    QStringList cols;
+    for (const Column &c : table.columns) {
+        const QString name = QString::fromLatin1(c.name);
+        // MonthInc's Id is given, never generated.
+        const auto type = (c.type == T::KeyInteger && name == QLatin1String("Id"))
+            ? QStringLiteral("INTEGER PRIMARY KEY")
+            : dialect.columnType(c.type, name);
+        cols << name + QLatin1Char(' ') + type;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QString::fromLatin1(table.name), cols.join(QStringLiteral(", ")));
+}
+} // namespace
+
 QStringList CreateStatements(const SqlDialect &dialect)
 {
     QStringList statements;
-    for (const Table &table : Tables()) {
-        QStringList cols;
-        for (const Column &c : table.columns) {
-            const QString name = QString::fromLatin1(c.name);
-            // MonthInc's Id is given, never generated.
-            const auto type = (c.type == T::KeyInteger && name == QLatin1String("Id"))
-                ? QStringLiteral("INTEGER PRIMARY KEY")
-                : dialect.columnType(c.type, name);
-            cols << name + QLatin1Char(' ') + type;
-        }
-        statements << QStringLiteral("CREATE TABLE %1 (%2)")
-                          .arg(QString::fromLatin1(table.name), cols.join(QStringLiteral(", ")));
-    }
+    for (const Table &table : Tables())
+        statements << createTable(dialect, table);
     statements << IndexStatements();
     return statements;
 }
@@ -235,6 +250,17 @@ void Upgrade(QSqlDatabase db, int fromVersion)
                 dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
                                                    QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
         }
+    }
+    if (fromVersion < 4) {
+        // Version 4: the links between a saved entry and its reversal.
+        for (const Table &table : Tables())
+            if (QLatin1String(table.name) == QLatin1String("EntryReversal"))
+                dao.ExecSql(createTable(dao.Dialect(), table)
+                                .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS ")));
+        for (const QString &index : IndexStatements())
+            if (index.contains(QStringLiteral(" ON EntryReversal ")))
+                dao.ExecSql(QString(index).replace(QStringLiteral("CREATE UNIQUE INDEX "),
+                                                   QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")));
     }
     dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {CurrentVersion});
     tx.Commit();

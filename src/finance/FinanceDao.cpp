@@ -1,6 +1,7 @@
 #include "FinanceDao.h"
 
 #include "QueryClauses.h"
+#include "ReversalClauses.h"
 #include "SqlDialect.h"
 #include "SqlValue.h"
 #include "StatPeriodDao.h"
@@ -8,35 +9,53 @@
 #include <QStringList>
 
 namespace {
-// %1: party id; %2..%4: the date columns of the four kinds as text.
+// %1: party id; %2..%4: the date columns of the four kinds as text; %5..%7:
+// their remarks as listed; %8: an income or expense entry's amount with the
+// sign of its kind.
 const QString kClientHistory = QStringLiteral(
     "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
     "'销售收入' as fType, (a.PdtCount * a.PdtPrice) as fAmount, (a.ActuallyIncome + a.ExtraPay) as fActuallyIncome, "
-    "a.ShouldIncome as fShouldIncome, a.Rem as Rem, 1 as fKind, a.Id as fId "
+    "a.ShouldIncome as fShouldIncome, %5 as Rem, 1 as fKind, a.Id as fId "
     "from ((PdtDecRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
     "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '顾客退货支出', (a.PdtCount * a.PdtPrice), "
-    "-(a.ActuallyPay - a.ExtraPay), -a.ShouldPay, a.Rem, 2, a.Id "
+    "-(a.ActuallyPay - a.ExtraPay), -a.ShouldPay, %6, 2, a.Id "
     "from ((ClientPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.ClientId = %1 "
-    "union all select %4, '', '', '', '收销售欠款', IncomeAmount, IncomeAmount, -IncomeAmount, Rem, 3, Id "
-    "from OtherIncome where ClientId = %1 and IncomeAmount > 0 "
-    "union all select %4, '', '', '', '付客户应付款', -IncomeAmount, IncomeAmount, -IncomeAmount, Rem, 4, Id "
-    "from OtherIncome where ClientId = %1 and IncomeAmount < 0");
+    "union all select %4, '', '', '', '收销售欠款', IncomeAmount, IncomeAmount, -IncomeAmount, %7, 3, Id "
+    "from OtherIncome where ClientId = %1 and %8 > 0 "
+    "union all select %4, '', '', '', '付客户应付款', -IncomeAmount, IncomeAmount, -IncomeAmount, %7, 4, Id "
+    "from OtherIncome where ClientId = %1 and %8 < 0");
 const QString kSupplierHistory = QStringLiteral(
     "select %2 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as PdtName, c.PdtStyleStringName as StyleName, "
     "'采购支出' as fType, (a.IncCount * a.IncPrice) as fAmount, (a.ActuallyPay - a.ExtraPay) as fActuallyPay, "
-    "a.ShouldPay as fShouldPay, a.Rem as Rem, 1 as fKind, a.Id as fId "
+    "a.ShouldPay as fShouldPay, %5 as Rem, 1 as fKind, a.Id as fId "
     "from ((PdtIncRecord a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
     "union all select %3, a.PdtCode, b.Pdt_Name, c.PdtStyleStringName, '采购退货收入', (a.ReturnCount * a.ReturnPrice), "
-    "-(a.ActuallyIncome + a.ExtraPay), -a.ShouldIncome, a.Rem, 2, a.Id "
+    "-(a.ActuallyIncome + a.ExtraPay), -a.ShouldIncome, %6, 2, a.Id "
     "from ((SupplierPdtReturn a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) where a.SupplierId = %1 "
-    "union all select %4, '', '', '', '收供应商应收款', IncomeAmount, -IncomeAmount, IncomeAmount, Rem, 3, Id "
-    "from OtherIncome where SupplierId = %1 and IncomeAmount > 0 "
-    "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, Rem, 4, Id "
-    "from OtherIncome where SupplierId = %1 and IncomeAmount < 0");
+    "union all select %4, '', '', '', '收供应商应收款', IncomeAmount, -IncomeAmount, IncomeAmount, %7, 3, Id "
+    "from OtherIncome where SupplierId = %1 and %8 > 0 "
+    "union all select %4, '', '', '', '付采购欠款', -IncomeAmount, -IncomeAmount, IncomeAmount, %7, 4, Id "
+    "from OtherIncome where SupplierId = %1 and %8 < 0");
+
+// The remark of a row of `kind` (aliased a; an income or expense entry
+// unaliased) with its reversal mark.
+QString markedRemark(EntryKind kind)
+{
+    const QString row = kind == EntryKind::Money ? QStringLiteral("OtherIncome") : QStringLiteral("a");
+    return ReversalClauses::MarkedRemark(kind, row + QStringLiteral(".Rem"), row + QStringLiteral(".Id"));
+}
+
+// An income or expense entry's amount with the sign of its kind: a reversal
+// lists with the entry it took back.
+QString moneySign()
+{
+    return ReversalClauses::OriginalSign(EntryKind::Money, QStringLiteral("OtherIncome.IncomeAmount"),
+                                         QStringLiteral("OtherIncome.Id"));
+}
 
 // One kind of row of the money statements (open amounts, money received or
 // paid): its table and date column, the amount (a column, listed negated
@@ -56,33 +75,34 @@ struct Listing
     const char *partyKey;
     const char *handler;
     int rank;   // the kind's place among a day's rows
+    EntryKind entry;
 };
 
 const Listing kSupplierReturns{"SupplierPdtReturn", "ReturnDate", "ShouldIncome", false, "> 0", "采购退货应收款",
-                               "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 1};
+                               "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 1, EntryKind::SupplierReturn};
 const Listing kSales{"PdtDecRecord", "DecDate", "ShouldIncome", false, "> 0", "销售应收款",
-                     "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
+                     "ClientInfo", "ClientName", "ClientId", "SaleId", 2, EntryKind::Sale};
 const Listing kClientReturns{"ClientPdtReturn", "ReturnDate", "ShouldPay", false, "> 0", "销售退货应付款",
-                             "ClientInfo", "ClientName", "ClientId", "SaleId", 1};
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 1, EntryKind::ClientReturn};
 const Listing kPurchases{"PdtIncRecord", "IncDate", "ShouldPay", false, "> 0", "采购应付款",
-                         "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
+                         "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2, EntryKind::Purchase};
 
 // Money received: other income (no party shown), sales and refunds from
 // suppliers as received at once.
 const Listing kOtherIncome{"OtherIncome", "IncomeDate", "IncomeAmount", false, "> 0", nullptr,
-                           nullptr, nullptr, nullptr, "OperatorId", 1};
+                           nullptr, nullptr, nullptr, "OperatorId", 1, EntryKind::Money};
 const Listing kSalesReceived{"PdtDecRecord", "DecDate", "ActuallyIncome", false, nullptr, "销售收入",
-                             "ClientInfo", "ClientName", "ClientId", "SaleId", 2};
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 2, EntryKind::Sale};
 const Listing kSupplierRefunds{"SupplierPdtReturn", "ReturnDate", "ActuallyIncome", false, nullptr,
-                               "采购退货回款", "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 3};
+                               "采购退货回款", "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 3, EntryKind::SupplierReturn};
 // Money paid: expenses and pay (shown positive, the paid employee as
 // object), purchases and refunds to clients as paid at once.
 const Listing kExpenses{"OtherIncome", "IncomeDate", "IncomeAmount", true, "< 0", nullptr,
-                        "EmployeeInfo", "EmployeeName", "EmployeeId", "OperatorId", 1};
+                        "EmployeeInfo", "EmployeeName", "EmployeeId", "OperatorId", 1, EntryKind::Money};
 const Listing kPurchasesPaid{"PdtIncRecord", "IncDate", "ActuallyPay", false, nullptr, "采购支出",
-                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2};
+                             "SupplierInfo", "SupplierName", "SupplierId", "OperatorId", 2, EntryKind::Purchase};
 const Listing kClientRefunds{"ClientPdtReturn", "ReturnDate", "ActuallyPay", false, nullptr, "销售退货支出",
-                             "ClientInfo", "ClientName", "ClientId", "SaleId", 3};
+                             "ClientInfo", "ClientName", "ClientId", "SaleId", 3, EntryKind::ClientReturn};
 
 QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const QDate &end, StatMode mode)
 {
@@ -93,8 +113,10 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
     const QString column = t + QLatin1Char('.') + QString::fromUtf8(o.amount);
     const QString amount = o.negate ? QStringLiteral("-") + column : column;
     QString where = period.PeriodCondition(begin, end, date, mode);
+    // A reversal lists with the kind of the entry it took back.
     if (o.filter)
-        where += QStringLiteral(" and ") + column + QLatin1Char(' ') + QString::fromUtf8(o.filter);
+        where += QStringLiteral(" and ") + ReversalClauses::OriginalSign(o.entry, column, t + QStringLiteral(".Id"))
+            + QLatin1Char(' ') + QString::fromUtf8(o.filter);
     QString joins;
     const QString kind = o.kind ? SqlText::Quote(QString::fromUtf8(o.kind)) : QStringLiteral("Codes.FullName");
     if (!o.kind)
@@ -113,10 +135,11 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
                                                    "CAST(%3 AS TEXT) || '日'")
                                         .arg(d.yearOf(date), d.monthOf(date), d.dayOf(date));
         return QStringLiteral("select %1 as fDate, %2 as fType, %3 as fParty, %4 as SUMA, "
-                              "SysUser.UserName as fUser, %5.Rem as fRem, %6 as fSort, %7 as fKind, "
+                              "SysUser.UserName as fUser, %11 as fRem, %6 as fSort, %7 as fKind, "
                               "%5.Id as fId from (%5%8) left join SysUser on SysUser.Id = %5.%9 where %10")
             .arg(chineseDate, kind, party, amount, t, d.dateText(date), rank, joins, QString::fromUtf8(o.handler),
-                 where);
+                 where)
+            .arg(ReversalClauses::MarkedRemark(o.entry, t + QStringLiteral(".Rem"), t + QStringLiteral(".Id")));
     }
     // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
@@ -191,6 +214,7 @@ const QString kYearSummary = QStringLiteral(
 // a record column ("a.<name>") is summed, a literal stands as it is.
 struct TradeListing
 {
+    EntryKind kind;
     const char *table;
     const char *date;
     const char *columns;
@@ -218,47 +242,47 @@ QString tradeQuery(const BaseDao &dao, const TradeListing &t, const ProductNodeF
     const QString from =
         QString::fromUtf8(t.joins).arg(QString::fromUtf8(kTradeJoins).arg(table));
     const QString records = QStringLiteral("select %1 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, "
-                                           "c.PdtStyleStringName as PdtStyleStringName, %2, '0' as IsSum, "
+                                           "c.PdtStyleStringName as PdtStyleStringName, %2, %5 as Rem, '0' as IsSum, "
                                            "a.Id as Id from %3 where %4")
                                 .arg(dao.Dialect().dateText(QStringLiteral("a.") + QString::fromUtf8(t.date)),
-                                     QString::fromUtf8(t.columns), from, where);
+                                     QString::fromUtf8(t.columns), from, where, markedRemark(t.kind));
     return BaseDao::WithSumRow(records, QStringLiteral("*"), sums.join(QStringLiteral(", ")),
                                QStringLiteral("IsSum, Id desc"));
 }
 
 const TradeListing kPurchaseRecords{
-    "PdtIncRecord", "IncDate",
+    EntryKind::Purchase, "PdtIncRecord", "IncDate",
     "a.IncCount as IncCount, a.IncPrice as IncPrice, a.ExtraPay as ExtraPay, "
     "a.IncCount * a.IncPrice + a.ExtraPay as TotalCost, a.ActuallyPay as ActuallyPay, a.ShouldPay as ShouldPay, "
-    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName, a.Rem as Rem",
+    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName",
     "((%1) left join SupplierInfo d on a.SupplierId = d.Id) left join SysUser e on a.OperatorId = e.Id",
     {"a.IncCount", "0", "a.ExtraPay", "a.TotalCost", "a.ActuallyPay", "a.ShouldPay", "''", "''", "''"}};
 
 // The profit or loss of a return to a supplier is the one stored when it
 // was booked (against the average cost of that day).
 const TradeListing kSupplierReturnRecords{
-    "SupplierPdtReturn", "ReturnDate",
+    EntryKind::SupplierReturn, "SupplierPdtReturn", "ReturnDate",
     "a.ReturnCount as ReturnCount, a.ReturnPrice as ReturnPrice, a.ExtraPay as ExtraPay, a.Profit as Profit, "
     "a.ActuallyIncome as ActuallyIncome, a.ShouldIncome as ShouldIncome, "
-    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName, a.Rem as Rem",
+    "COALESCE(d.SupplierName, '') as SupplierName, e.UserName as UserName",
     "((%1) left join SupplierInfo d on a.SupplierId = d.Id) left join SysUser e on a.OperatorId = e.Id",
     {"a.ReturnCount", "0", "a.ExtraPay", "a.Profit", "a.ActuallyIncome", "a.ShouldIncome", "''", "''", "''"}};
 
 const TradeListing kSaleRecords{
-    "PdtDecRecord", "DecDate",
+    EntryKind::Sale, "PdtDecRecord", "DecDate",
     "a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, a.PdtCount * a.PdtPrice as PdtTotal, a.ExtraPay as ExtraPay, "
     "a.PdtProfit as PdtProfit, a.ActuallyIncome as ActuallyIncome, a.ShouldIncome as ShouldIncome, "
-    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
+    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName",
     "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
     "left join Codes f on a.ClientFromType = f.Id",
     {"a.PdtCount", "0", "a.PdtTotal", "a.ExtraPay", "a.PdtProfit", "a.ActuallyIncome", "a.ShouldIncome", "''",
      "''", "''", "''"}};
 
 const TradeListing kClientReturnRecords{
-    "ClientPdtReturn", "ReturnDate",
+    EntryKind::ClientReturn, "ClientPdtReturn", "ReturnDate",
     "a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, a.PdtCount * a.PdtPrice as PdtTotal, a.ExtraPay as ExtraPay, "
     "a.PdtProfit as PdtProfit, a.ActuallyPay as ActuallyPay, a.ShouldPay as ShouldPay, "
-    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName, a.Rem as Rem",
+    "COALESCE(d.ClientName, '') as ClientName, f.FullName as FullName, e.UserName as UserName",
     "(((%1) left join ClientInfo d on a.ClientId = d.Id) left join SysUser e on a.SaleId = e.Id) "
     "left join Codes f on a.ClientFromType = f.Id",
     {"a.PdtCount", "0", "a.PdtTotal", "a.ExtraPay", "a.PdtProfit", "a.ActuallyPay", "a.ShouldPay", "''", "''",
@@ -273,18 +297,20 @@ QString partyFilter(const char *column, int id)
 QString FinanceDao::GetClientAccountSql(int clientId) const
 {
     const SqlDialect &d = Dialect();
-    const QString records = kClientHistory.arg(QString::number(clientId), d.dateText(QStringLiteral("a.DecDate")),
-                                               d.dateText(QStringLiteral("a.ReturnDate")),
-                                               d.dateText(QStringLiteral("IncomeDate")));
+    const QString records = kClientHistory.arg(
+        QString::number(clientId), d.dateText(QStringLiteral("a.DecDate")), d.dateText(QStringLiteral("a.ReturnDate")),
+        d.dateText(QStringLiteral("IncomeDate")), markedRemark(EntryKind::Sale), markedRemark(EntryKind::ClientReturn),
+        markedRemark(EntryKind::Money), moneySign());
     return withSumRow(records, QStringLiteral("fActuallyIncome"), QStringLiteral("fShouldIncome"));
 }
 
 QString FinanceDao::GetSupplierAccountSql(int supplierId) const
 {
     const SqlDialect &d = Dialect();
-    const QString records = kSupplierHistory.arg(QString::number(supplierId), d.dateText(QStringLiteral("a.IncDate")),
-                                                 d.dateText(QStringLiteral("a.ReturnDate")),
-                                                 d.dateText(QStringLiteral("IncomeDate")));
+    const QString records = kSupplierHistory.arg(
+        QString::number(supplierId), d.dateText(QStringLiteral("a.IncDate")), d.dateText(QStringLiteral("a.ReturnDate")),
+        d.dateText(QStringLiteral("IncomeDate")), markedRemark(EntryKind::Purchase),
+        markedRemark(EntryKind::SupplierReturn), markedRemark(EntryKind::Money), moneySign());
     return withSumRow(records, QStringLiteral("fActuallyPay"), QStringLiteral("fShouldPay"));
 }
 
@@ -319,23 +345,23 @@ QString FinanceDao::GetYearSummarySql(int year) const
     const SqlDialect &d = Dialect();
     const QDate first(year, 1, 1), last(year, 12, 31);
     // One money column of one table: its month and amount over the year.
-    const auto money = [&](const char *table, const char *date, const QString &amount, const char *filter) {
+    const auto money = [&](const char *table, const char *date, const QString &amount, const QString &filter) {
         const QString column = QString::fromUtf8(date);
         QString where = QueryClauses::DayRange(first, last, column);
-        if (filter)
-            where += QStringLiteral(" and ") + QString::fromUtf8(filter);
+        if (!filter.isEmpty())
+            where += QStringLiteral(" and ") + filter;
         return QStringLiteral("select %1 as Mon, %2 as Amount from %3 where %4")
             .arg(d.monthOf(column), amount, QString::fromUtf8(table), where);
     };
-    const QString pay = QStringList{money("PdtIncRecord", "IncDate", QStringLiteral("ActuallyPay"), nullptr),
-                                    money("ClientPdtReturn", "ReturnDate", QStringLiteral("ActuallyPay"), nullptr),
+    const QString pay = QStringList{money("PdtIncRecord", "IncDate", QStringLiteral("ActuallyPay"), QString()),
+                                    money("ClientPdtReturn", "ReturnDate", QStringLiteral("ActuallyPay"), QString()),
                                     money("OtherIncome", "IncomeDate", QStringLiteral("-IncomeAmount"),
-                                          "IncomeAmount < 0")}
+                                          moneySign() + QStringLiteral(" < 0"))}
                             .join(QStringLiteral(" union all "));
     const QString income =
-        QStringList{money("PdtDecRecord", "DecDate", QStringLiteral("ActuallyIncome"), nullptr),
-                    money("SupplierPdtReturn", "ReturnDate", QStringLiteral("ActuallyIncome"), nullptr),
-                    money("OtherIncome", "IncomeDate", QStringLiteral("IncomeAmount"), "IncomeAmount > 0")}
+        QStringList{money("PdtDecRecord", "DecDate", QStringLiteral("ActuallyIncome"), QString()),
+                    money("SupplierPdtReturn", "ReturnDate", QStringLiteral("ActuallyIncome"), QString()),
+                    money("OtherIncome", "IncomeDate", QStringLiteral("IncomeAmount"), moneySign() + QStringLiteral(" > 0"))}
             .join(QStringLiteral(" union all "));
     const QString monthKey = QStringLiteral("%1 + k.Id").arg(year * 100);
     return kYearSummary.arg(pay, income, kLatestAccountRow.arg(monthKey), kAccountSums);

@@ -13,14 +13,52 @@
 
 namespace {
 
+// The kinds of row of each statement, by fKind.
+std::optional<EntryKind> receivableEntry(int fKind)
+{
+    if (fKind == 1)
+        return EntryKind::SupplierReturn;
+    if (fKind == 2)
+        return EntryKind::Sale;
+    return std::nullopt;
+}
+std::optional<EntryKind> payableEntry(int fKind)
+{
+    if (fKind == 1)
+        return EntryKind::ClientReturn;
+    if (fKind == 2)
+        return EntryKind::Purchase;
+    return std::nullopt;
+}
+std::optional<EntryKind> incomeEntry(int fKind)
+{
+    if (fKind == 1)
+        return EntryKind::Money;
+    if (fKind == 2)
+        return EntryKind::Sale;
+    if (fKind == 3)
+        return EntryKind::SupplierReturn;
+    return std::nullopt;
+}
+std::optional<EntryKind> expenseEntry(int fKind)
+{
+    if (fKind == 1)
+        return EntryKind::Money;
+    if (fKind == 2)
+        return EntryKind::Purchase;
+    if (fKind == 3)
+        return EntryKind::ClientReturn;
+    return std::nullopt;
+}
+
 const PeriodQueryKind kReceivables{"TShouldIncomeQryFrm", "应收查询", &FinanceDao::GetReceivableSql,
-                                   "应收款类型", 80, "应收来源", "应收对象", "应收金额"};
+                                   "应收款类型", 80, "应收来源", "应收对象", "应收金额", &receivableEntry};
 const PeriodQueryKind kPayables{"TShouldPayQryFrm", "应付查询", &FinanceDao::GetPayableSql,
-                                "应付款类型", 100, "应付来源", "应付对象", "应付金额"};
+                                "应付款类型", 100, "应付来源", "应付对象", "应付金额", &payableEntry};
 const PeriodQueryKind kIncome{"TIncomeQryFrm", "收入查询", &FinanceDao::GetIncomeQuerySql,
-                              "收入类型", 100, "收入来源", "收入对象", "收入金额"};
+                              "收入类型", 100, "收入来源", "收入对象", "收入金额", &incomeEntry};
 const PeriodQueryKind kExpenses{"TExpensesQryFrm", "支出查询", &FinanceDao::GetExpenseQuerySql,
-                                "支出类型", 100, "支出对象", "支出对象", "支出金额"};
+                                "支出类型", 100, "支出对象", "支出对象", "支出金额", &expenseEntry};
 
 // The grid's columns in a mode: the date (per record) or the key columns of
 // the mode, then kind, party and amount, per record also handler and remark.
@@ -69,7 +107,9 @@ PeriodQueryWindow::PeriodQueryWindow(const PeriodQueryKind &kind, QWidget *paren
     m_period = new TQryFrm3(this);
     m_grid = new ResultGrid(this);
     m_grid->resize(760, 420);
-    ResultScreen::AddStandardPictures(m_toolbar, this, m_grid, [this] { Query(); });
+    ResultScreen::AddStandardPictures(
+        m_toolbar, this, m_grid, [this] { Query(); },
+        ReversalAction::RecordsByKind(QStringLiteral("fKind"), kind.entryOf, QStringLiteral("fId")));
     m_period->InitPeriodPanel([this] { GuardAction(this, [this] { Query(); }); }, this);
     LayoutToolbarQueryGrid(m_toolbar, m_period, m_grid, this);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ReversalAction.h"
 #include "StatMode.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class FinanceDao;
 class PictureToolbar;
@@ -27,6 +29,9 @@ struct PeriodQueryKind
     const char *recordPartyTitle;  // per record
     const char *groupPartyTitle;   // per day, month or year
     const char *amountTitle;
+    // The kind of entry a record row of kind fKind shows; none where
+    // entries are not taken back here.
+    std::optional<EntryKind> (*entryOf)(int fKind);
 };
 
 // A money query over a period, per record or summed per day, month or year:

@@ -6,6 +6,7 @@
 #include "GridLayouts.h"
 #include "PartyListDao.h"
 #include "PictureToolbar.h"
+#include "ReversalAction.h"
 #include "ResultGrid.h"
 #include "TMyButton1.h"
 
@@ -15,14 +16,32 @@
 
 namespace {
 const int kWidths[9] = {100, 80, 100, 150, 100, 80, 80, 100, 150};
-}
+} // namespace
 
 TFinanceHistoryFrm::TFinanceHistoryFrm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFinanceHistoryFrm"));
     m_toolbar = new PictureToolbar(this);
+    m_grid = new ResultGrid(this);
     QAbstractButton *query = m_toolbar->AddPicture(PictureToolbar::Art::Query, QStringLiteral("查询"), "picQuery");
     QAbstractButton *exportPicture = m_toolbar->AddPicture(PictureToolbar::Art::Export, QStringLiteral("导出"), "picExport");
+    // Rows by fKind: the party's sales or purchases (1), their returns (2)
+    // and settlements (3, 4).
+    ReversalAction::AddPicture(
+        m_toolbar, this, m_grid,
+        ReversalAction::RecordsByKind(
+            QStringLiteral("fKind"),
+            [this](int fKind) -> std::optional<EntryKind> {
+                if (fKind == 1)
+                    return m_suppliers ? EntryKind::Purchase : EntryKind::Sale;
+                if (fKind == 2)
+                    return m_suppliers ? EntryKind::SupplierReturn : EntryKind::ClientReturn;
+                if (fKind == 3 || fKind == 4)
+                    return EntryKind::Money;
+                return std::nullopt;
+            },
+            QStringLiteral("fId")),
+        [this] { Query(); });
     QAbstractButton *close = m_toolbar->AddPicture(PictureToolbar::Art::Close, QStringLiteral("退出"), "picClose");
 
     m_panel = new QWidget(this);
@@ -35,7 +54,6 @@ TFinanceHistoryFrm::TFinanceHistoryFrm(QWidget *parent) : QDialog(parent)
     m_chooser->setMinimumWidth(200);
     m_query = TMyButton1::Create(m_panel, QStringLiteral("查询"), QStringLiteral("btnQuery"), QRect(0, 8, 80, 28));
 
-    m_grid = new ResultGrid(this);
     m_grid->resize(1060, 460);
     LayoutToolbarQueryGrid(m_toolbar, m_panel, m_grid, this);
 

@@ -33,12 +33,14 @@ void Show(ResultGrid *grid, const QString &sql, const Columns &columns)
 }
 
 void AddStandardPictures(PictureToolbar *toolbar, QDialog *window, ResultGrid *grid,
-                         std::function<void()> query)
+                         std::function<void()> query, EntryOfRow reversible)
 {
     QAbstractButton *run = toolbar->AddPicture(PictureToolbar::Art::Query, QStringLiteral("查询"),
                                                QStringLiteral("tbQuery"));
     QAbstractButton *exportPicture = toolbar->AddPicture(PictureToolbar::Art::Export, QStringLiteral("导出"),
                                                          QStringLiteral("tbExport"));
+    if (reversible)
+        ReversalAction::AddPicture(toolbar, window, grid, std::move(reversible), query);
     QAbstractButton *close = toolbar->AddPicture(PictureToolbar::Art::Close, QStringLiteral("退出"),
                                                  QStringLiteral("tbClose"));
     QObject::connect(run, &QAbstractButton::clicked, window, [window, query] { GuardAction(window, query); });

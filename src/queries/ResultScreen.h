@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultGrid.h"
+#include "ReversalAction.h"
 
 #include <QList>
 #include <QString>
@@ -45,8 +46,10 @@ QList<int> Span(int first, int last);
 void Show(ResultGrid *grid, const QString &sql, const Columns &columns);
 
 // Adds the pictures 查询 (runs `query` under the error guard), 导出 (asks
-// for a file and exports the grid) and 退出 (closes `window`).
+// for a file and exports the grid), on screens whose rows are saved entries
+// (`reversible` given) 冲销 (takes back the current row's entry), and 退出
+// (closes `window`).
 void AddStandardPictures(PictureToolbar *toolbar, QDialog *window, ResultGrid *grid,
-                         std::function<void()> query);
+                         std::function<void()> query, EntryOfRow reversible = {});
 
 } // namespace ResultScreen

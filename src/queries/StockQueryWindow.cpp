@@ -8,16 +8,19 @@
 #include <QDateEdit>
 
 namespace {
+// The permission of the transfer-out window.
+constexpr int kPermissionTransferOut = 14;
 constexpr int kGridWidth = 880;
 constexpr int kHeight = 560;
 constexpr int kPermissionCost = 29;
 
 const StockQueryKind kLosses{"TPdtLossQryFrm", "库存损耗查询", "grdLosses", &PdtStockDao::LossQuery,
-                             "损耗数量", "损耗成本", "损耗总成本"};
+                             "损耗数量", "损耗成本", "损耗总成本", EntryKind::Loss, ReversalAction::BookingPermission(EntryKind::Loss)};
 const StockQueryKind kImports{"TPdtImportQryFrm", "库存导入查询", "grdImports", &PdtStockDao::ImportQuery,
-                              "导入数量", "导入成本", "导入总成本"};
+                              "导入数量", "导入成本", "导入总成本", EntryKind::StockChange,
+                              ReversalAction::BookingPermission(EntryKind::StockChange)};
 const StockQueryKind kExports{"TPdtExportQryFrm", "库存导出查询", "grdExports", &PdtStockDao::ExportQuery,
-                              "转出数量", "转出成本", "转出总成本"};
+                              "转出数量", "转出成本", "转出总成本", EntryKind::StockChange, kPermissionTransferOut};
 
 ResultScreen::Columns columnsOf(const StockQueryKind &kind)
 {
@@ -38,6 +41,8 @@ StockQueryWindow::StockQueryWindow(const StockQueryKind &kind, QWidget *parent)
     m_begin = AddDate(QStringLiteral("起始日期:"), QStringLiteral("dtpBegin"));
     m_end = AddDate(QStringLiteral("结束日期:"), QStringLiteral("dtpEnd"));
     FinishLayout(QString::fromUtf8(kind.gridName), kGridWidth, kHeight);
+    ReversalAction::AddPicture(Toolbar(), this, Grid(), ReversalAction::RecordsOf(kind.entry, kind.entryPermission),
+                               [this] { Query(); });
 }
 
 void StockQueryWindow::Opened()

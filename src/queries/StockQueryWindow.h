@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineQueryWindow.h"
+#include "ReversalClauses.h"
 
 #include <QDate>
 #include <functional>
@@ -19,6 +20,10 @@ struct StockQueryKind
     const char *countTitle;
     const char *costTitle;
     const char *totalTitle;
+    // The entries listed and the permission of the window that books them
+    // (needed to take one back).
+    EntryKind entry;
+    int entryPermission;
 };
 
 // The stock movements of one kind (losses, stock brought in, stock

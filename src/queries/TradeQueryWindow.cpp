@@ -40,7 +40,8 @@ const TradeQueryKind kSales{
         return FinanceDao().GetSaleQuerySql(p.NodeFilter(), p.BeginDate(), p.EndDate(), p.SelectedClientId());
     },
     {kSaleTitles, {60, 70, 100, 100, 55, 55, 55, 50, 55, 55, 50, 55, 55, 70, 100}, kRecordId,
-     ResultScreen::Span(4, 10), ResultGridModel::Format::Figure, gated({8}, kPermissionProfit)}};
+     ResultScreen::Span(4, 10), ResultGridModel::Format::Figure, gated({8}, kPermissionProfit)},
+    EntryKind::Sale};
 
 const TradeQueryKind kPurchases{
     "TPdtBuyDetailFrm", "采购明细查询", "grdPurchases", Chooser::Suppliers,
@@ -48,19 +49,22 @@ const TradeQueryKind kPurchases{
         return FinanceDao().GetPurchaseQuerySql(p.NodeFilter(), p.BeginDate(), p.EndDate(), p.SelectedSupplierId());
     },
     {kPurchaseTitles, {60, 70, 100, 120, 55, 55, 55, 55, 55, 55, 50, 70, 100}, kRecordId, ResultScreen::Span(4, 9),
-     ResultGridModel::Format::Figure, gated({5, 7, 8, 9}, kPermissionCost)}};
+     ResultGridModel::Format::Figure, gated({5, 7, 8, 9}, kPermissionCost)},
+    EntryKind::Purchase};
 
 const TradeQueryKind kSupplierReturns{
     "TSupplierReturnQryFrm", "供应商退货查询", "grdSupplierReturns", Chooser::None,
     [](const TQryFrm &p) { return FinanceDao().GetSupplierReturnQuerySql(p.NodeFilter(), p.BeginDate(), p.EndDate()); },
     {kSupplierReturnTitles, {60, 70, 100, 120, 55, 55, 55, 50, 55, 50, 60, 70, 100}, kRecordId,
-     ResultScreen::Span(4, 9), ResultGridModel::Format::Figure, gated(ResultScreen::Span(5, 9), kPermissionProfit)}};
+     ResultScreen::Span(4, 9), ResultGridModel::Format::Figure, gated(ResultScreen::Span(5, 9), kPermissionProfit)},
+    EntryKind::SupplierReturn};
 
 const TradeQueryKind kClientReturns{
     "TClientReturnQryFrm", "客户退货查询", "grdClientReturns", Chooser::None,
     [](const TQryFrm &p) { return FinanceDao().GetClientReturnQuerySql(p.NodeFilter(), p.BeginDate(), p.EndDate()); },
     {kClientReturnTitles, {60, 70, 100, 120, 55, 55, 55, 55, 50, 55, 50, 55, 55, 70, 100}, kRecordId,
-     ResultScreen::Span(4, 10), ResultGridModel::Format::Figure, gated({8}, kPermissionProfit)}};
+     ResultScreen::Span(4, 10), ResultGridModel::Format::Figure, gated({8}, kPermissionProfit)},
+    EntryKind::ClientReturn};
 
 } // namespace
 
@@ -69,7 +73,8 @@ TradeQueryWindow::TradeQueryWindow(const TradeQueryKind &kind, QWidget *parent)
                       QString::fromUtf8(kind.gridName)),
       m_kind(kind)
 {
-    ResultScreen::AddStandardPictures(Toolbar(), this, Grid(), [this] { Query(); });
+    ResultScreen::AddStandardPictures(Toolbar(), this, Grid(), [this] { Query(); },
+                                      ReversalAction::RecordsOf(kind.entry, ReversalAction::BookingPermission(kind.entry)));
     // The chooser's list is read from the database. The panel (its rows and 5
     // pixels) is as wide as the grid, so that the period and its quick ranges
     // take one line.

@@ -18,6 +18,8 @@ struct TradeQueryKind
     // The statement of the panel's node, style values, period and party.
     QString (*statement)(const TQryFrm &panel);
     ResultScreen::Columns columns;
+    // The entries listed.
+    EntryKind entry;
 };
 
 // The records of one kind of trade movement (sales, purchases and the

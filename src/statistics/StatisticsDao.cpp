@@ -2,6 +2,7 @@
 
 #include "FinanceDao.h"
 #include "QueryClauses.h"
+#include "ReversalClauses.h"
 #include "SqlDialect.h"
 
 #include <QStringList>
@@ -41,32 +42,35 @@ QString StatisticsDao::GetProfitTableSql(int year) const
 {
     const SqlDialect &d = Dialect();
     const QDate first(year, 1, 1), last(year, 12, 31);
-    const auto monthly = [&](const char *table, const char *date, const QString &figures, const char *filter) {
+    const auto monthly = [&](const char *table, const char *date, const QString &figures, const QString &filter) {
         const QString column = QString::fromUtf8(date);
         QString where = QueryClauses::DayRange(first, last, column);
-        if (filter)
-            where += QStringLiteral(" and ") + QString::fromUtf8(filter);
+        if (!filter.isEmpty())
+            where += QStringLiteral(" and ") + filter;
         return kMonthly.arg(d.monthOf(column), figures, QString::fromUtf8(table), where);
     };
+    const QString moneySign =
+        ReversalClauses::OriginalSign(EntryKind::Money, QStringLiteral("IncomeAmount"), QStringLiteral("OtherIncome.Id"));
     return kProfitTable.arg(
         monthly("PdtDecRecord", "DecDate",
                 QStringLiteral("sum(PdtCount * PdtPrice - ExtraPay) as Sell, "
                                "sum(-(PdtCount * PdtPrice - ExtraPay - PdtProfit)) as SellCost"),
-                nullptr),
+                QString()),
         monthly("ClientPdtReturn", "ReturnDate",
                 QStringLiteral("sum(-PdtCount * PdtPrice - ExtraPay) as ClientRefund, "
                                "sum(PdtCount * PdtPrice + ExtraPay + PdtProfit) as ReturnCost"),
-                nullptr),
+                QString()),
         monthly("SupplierPdtReturn", "ReturnDate",
                 QStringLiteral("sum(ReturnCount * ReturnPrice - ExtraPay) as SupplierRefund, "
                                "sum(-ReturnCount * ReturnPrice + ExtraPay + Profit) as SupplierReturnCost"),
-                nullptr),
-        // Settlements of open balances are neither income nor payments.
+                QString()),
+        // Settlements of open balances are neither income nor payments; a
+        // reversal counts with the kind of the entry it took back.
         monthly("OtherIncome", "IncomeDate", QStringLiteral("sum(IncomeAmount) as OtherIncome"),
-                "IncomeAmount > 0 and IncomeType <> 42 and IncomeType <> 43"),
+                moneySign + QStringLiteral(" > 0 and IncomeType <> 42 and IncomeType <> 43")),
         monthly("OtherIncome", "IncomeDate", QStringLiteral("sum(IncomeAmount) as OtherPay"),
-                "IncomeAmount < 0 and IncomeType <> 39 and IncomeType <> 40"),
-        monthly("PdtLoss", "LossDate", QStringLiteral("sum(-PdtCount * PdtPrice) as PdtLoss"), nullptr));
+                moneySign + QStringLiteral(" < 0 and IncomeType <> 39 and IncomeType <> 40")),
+        monthly("PdtLoss", "LossDate", QStringLiteral("sum(-PdtCount * PdtPrice) as PdtLoss"), QString()));
 }
 
 QString StatisticsDao::GetBalanceSheetSql(int openYear, int openMonth, int closeYear, int closeMonth,

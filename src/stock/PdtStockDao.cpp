@@ -36,7 +36,7 @@ const QString kDeleteStockRow = QStringLiteral("delete from PdtCount where Id = 
 const QString kRecordQuery = QStringLiteral(
     "select a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, c.PdtStyleStringName as PdtStyleStringName, "
     "%1a.PdtCount as PdtCount, a.PdtPrice as PdtPrice, %1a.PdtCount * a.PdtPrice as PdtValue, "
-    "d.UserName as UserName, a.Rem as Rem, '0' as IsSum, a.Id as Id "
+    "d.UserName as UserName, %5 as Rem, '0' as IsSum, a.Id as Id "
     "from (((%2 a left join ProductDefine b on a.PdtCode = b.PdtCode) "
     "left join PdtStyleStringMap c on a.PdtStyleString = c.PdtStyleString) "
     "left join SysUser d on a.OperatorId = d.Id) where %3%4");
@@ -333,19 +333,40 @@ void PdtStockDao::SaveOtherIncome(const QDate &date, int incomeType, double amou
               {"IncomeType", "IncomeAmount", "IncomeDate", "ClientId", "SupplierId", "EmployeeId", "OperatorId",
                "Rem"},
               {incomeType, amount, date, clientId, supplierId, employeeId, operatorId, remark});
-    if (incomeType == 43 || incomeType == 40)
-        postAccount(date.year(), date.month(), -1, supplierId, -amount, 43);
-    else if (incomeType == 42 || incomeType == 39)
-        postAccount(date.year(), date.month(), clientId, -1, -amount, 42);
+    postMoneyEntry(date, incomeType, amount, clientId, supplierId);
     tx.Commit();
 }
 
-QString PdtStockDao::recordQuery(const QString &table, const QString &dateColumn, const QString &countFilter,
-                                 bool negate, const QDate &begin, const QDate &end) const
+PdtStockDao::Posting PdtStockDao::MoneyPosting(int incomeType, double amount, int clientId, int supplierId)
+{
+    if (incomeType == 43 || incomeType == 40)
+        return {-1, supplierId, -amount, 43};
+    if (incomeType == 42 || incomeType == 39)
+        return {clientId, -1, -amount, 42};
+    return {};
+}
+
+void PdtStockDao::postMoneyEntry(const QDate &date, int incomeType, double amount, int clientId, int supplierId)
+{
+    const Posting p = MoneyPosting(incomeType, amount, clientId, supplierId);
+    if (p.type != 0)
+        postAccount(date.year(), date.month(), p.clientId, p.supplierId, p.amount, p.type);
+}
+
+QString PdtStockDao::recordQuery(EntryKind kind, const QString &dateColumn, const QString &countSign, bool negate,
+                                 const QDate &begin, const QDate &end) const
 {
     const QString sign = negate ? QStringLiteral("-") : QString();
+    const QString id = QStringLiteral("a.Id");
+    // Imports and transfers-out share a table and differ by the sign of the
+    // count; a reversal lists with the kind of the entry it took back.
+    const QString countFilter = countSign.isEmpty()
+        ? QString()
+        : QStringLiteral(" and ") + ReversalClauses::OriginalSign(kind, QStringLiteral("a.PdtCount"), id) + countSign;
     const QString records =
-        kRecordQuery.arg(sign, table, QueryClauses::DayRange(begin, end, QStringLiteral("a.") + dateColumn), countFilter);
+        kRecordQuery.arg(sign, ReversalClauses::TableOf(kind),
+                         QueryClauses::DayRange(begin, end, QStringLiteral("a.") + dateColumn), countFilter,
+                         ReversalClauses::MarkedRemark(kind, QStringLiteral("a.Rem"), id));
     return WithSumRow(records, QStringLiteral("*"),
                       QStringLiteral("'合计', '', '', %1, 0, %2, '', '', '1' as IsSum, 0")
                           .arg(SumOrZero(QStringLiteral("PdtCount")), SumOrZero(QStringLiteral("PdtValue"))),
@@ -354,17 +375,17 @@ QString PdtStockDao::recordQuery(const QString &table, const QString &dateColumn
 
 QString PdtStockDao::LossQuery(const QDate &begin, const QDate &end) const
 {
-    return recordQuery(QStringLiteral("PdtLoss"), QStringLiteral("LossDate"), QString(), false, begin, end);
+    return recordQuery(EntryKind::Loss, QStringLiteral("LossDate"), QString(), false, begin, end);
 }
 
 QString PdtStockDao::ImportQuery(const QDate &begin, const QDate &end) const
 {
-    return recordQuery(QStringLiteral("PdtChange"), QStringLiteral("ChangeDate"),
-                       QStringLiteral(" and a.PdtCount > 0"), false, begin, end);
+    return recordQuery(EntryKind::StockChange, QStringLiteral("ChangeDate"), QStringLiteral(" > 0"), false, begin,
+                       end);
 }
 
 QString PdtStockDao::ExportQuery(const QDate &begin, const QDate &end) const
 {
-    return recordQuery(QStringLiteral("PdtChange"), QStringLiteral("ChangeDate"),
-                       QStringLiteral(" and a.PdtCount < 0"), true, begin, end);
+    return recordQuery(EntryKind::StockChange, QStringLiteral("ChangeDate"), QStringLiteral(" < 0"), true, begin,
+                       end);
 }

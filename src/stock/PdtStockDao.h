@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseDao.h"
+#include "ReversalClauses.h"
 
 #include <QDate>
 #include <QList>
@@ -70,13 +71,66 @@ public:
     void SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
                          int employeeId, int operatorId, const QString &remark);
 
+    // What taking back a saved entry on `date` would do, or why it cannot be
+    // taken back exactly (`refusal`). Reads only.
+    struct ReversalPreview
+    {
+        QString refusal;           // empty when the reversal can be booked
+        QDate entryDate;           // the entry's own date (invalid when it is gone)
+        bool movesStock = false;   // the entry moved stock (not a money entry)
+        QString code;
+        QString style;
+        double countBefore = 0;
+        double countAfter = 0;
+        double priceBefore = 0;    // average unit cost
+        double priceAfter = 0;
+        bool hasParty = false;     // the entry moved a client's or supplier's balance
+        int clientId = -1;
+        int supplierId = -1;
+        double balanceBefore = 0;
+        double balanceAfter = 0;
+        double monthValueChange = 0; // change of the stock value of `date`'s month
+
+        bool CanReverse() const { return refusal.isEmpty(); }
+    };
+    ReversalPreview PreviewReversal(EntryKind kind, qint64 id, const QDate &date);
+
+    // Books the reversal of a saved entry: a row in the entry's own table
+    // with its count and amounts negated, dated `date`, that takes back what
+    // the entry did to stock (at the entry's own unit cost), the party's
+    // balance and month history and the month stock value, and its link to
+    // the entry with `reason` and `operatorId`. Returns the reversal's Id,
+    // or -1 with nothing written and `refusal` (when given) set to the
+    // reason: the entry is gone, already reversed or a reversal itself, the
+    // date lies before the entry's, no reason was given, or the stock it
+    // would take back is no longer there.
+    qint64 Reverse(EntryKind kind, qint64 id, const QDate &date, const QString &reason, int operatorId,
+                   QString *refusal = nullptr);
+
     // Record queries over a period: code, name, style name, count, unit cost,
     // value, operator, remark, IsSum, Id; newest first, the sum row last.
     QString LossQuery(const QDate &begin, const QDate &end) const;
     QString ImportQuery(const QDate &begin, const QDate &end) const;
     QString ExportQuery(const QDate &begin, const QDate &end) const;
 
+    // What an income or expense entry adds to a party's balance: a payment
+    // to or from a supplier (types 40, 43) or a client (39, 42); type 0
+    // when it concerns no party.
+    struct Posting
+    {
+        int clientId = -1;
+        int supplierId = -1;
+        double amount = 0;
+        int type = 0;   // the account type a new balance row gets
+    };
+    static Posting MoneyPosting(int incomeType, double amount, int clientId, int supplierId);
+
 private:
+    struct ReversalPlan;
+    // Reads the entry and works out its reversal on `date`.
+    ReversalPlan planReversal(EntryKind kind, qint64 id, const QDate &date);
+    // Posts an income or expense entry's amount to its party.
+    void postMoneyEntry(const QDate &date, int incomeType, double amount, int clientId, int supplierId);
     // Writes the stock row; a new row marks its style groups and values in use.
     void writeStock(const Stock &before, const QString &code, const QString &style, double count, double price,
                     const QList<int> &groupIds, const QList<int> &valueIds);
@@ -87,6 +141,8 @@ private:
     // Adds `amount` to the party's balance and its month history.
     void postAccount(int year, int month, int clientId, int supplierId, double amount, int type);
     void postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type);
-    QString recordQuery(const QString &table, const QString &dateColumn, const QString &countFilter,
-                        bool negate, const QDate &begin, const QDate &end) const;
+    // `countSign` (" > 0", " < 0" or empty) picks rows by the sign of their
+    // kind's count.
+    QString recordQuery(EntryKind kind, const QString &dateColumn, const QString &countSign, bool negate,
+                        const QDate &begin, const QDate &end) const;
 };

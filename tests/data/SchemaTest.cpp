@@ -276,12 +276,42 @@ TEST_P(SchemaTest, BooksOfTheSecondVersionGainTheOpenAmountIndexesWhenOpened)
     DbConnector::SetUpgradeBackupFolder(backups.path());
     {
         QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), 3);
+        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
     }
     DbConnector::SetUpgradeBackupFolder(QString());
     QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
     EXPECT_EQ(openAmountIndexes(tdb.db(), GetParam()), current);
     EXPECT_EQ(partyIndexes(tdb.db(), GetParam()).size(), 4);
+}
+
+// Books of the third version have no links between entries and their
+// reversals; opening them adds the table with its one-link-per-entry indexes.
+TEST_P(SchemaTest, BooksOfTheThirdVersionGainTheReversalLinksWhenOpened)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    {
+        BaseDao dao(tdb.db());
+        dao.ExecSql("DROP TABLE EntryReversal");
+        dao.ExecSql("DELETE FROM SchemaVersion");
+        dao.InsertRow("SchemaVersion", {"Version"}, {3});
+    }
+    ASSERT_EQ(Schema::VersionOf(tdb.db()), 3);
+    QTemporaryDir backups;
+    DbConnector::SetUpgradeBackupFolder(backups.path());
+    {
+        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
+        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
+    }
+    DbConnector::SetUpgradeBackupFolder(QString());
+    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    BaseDao dao(tdb.db());
+    dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId", "ReversedOn", "Reason", "OperatorId"},
+                  {3, 1, 2, QDate(2024, 3, 1), "错了", 1});
+    // A second link of the same entry, or to the same reversal, is refused.
+    EXPECT_THROW(dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {3, 1, 5}), DbError);
+    EXPECT_THROW(dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {3, 4, 2}), DbError);
+    dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {4, 1, 2});
 }
 
 // Every row of the movement records, as text, in a stable order.
