@@ -165,14 +165,17 @@ TEST_P(BackupWindowTest, RestoresServerBooksIntoANewDatabaseOnceItsNameIsConfirm
     const QRegularExpression named(QStringLiteral("新数据库“([^”]+)”"));
     const QRegularExpressionMatch match = named.match(said[0]);
     ASSERT_TRUE(match.hasMatch()) << said[0].toStdString();
-    const QString newName = match.captured(1);
-    EXPECT_FALSE(ServerAdmin::DatabaseExists(newName));
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(match.captured(1)));
     EXPECT_EQ(m_restarts, 0);
 
     m_seam->answers = {true};
     child(&w, "btnRestore")->click();
     said = takeMessages();
     ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+    // The name is proposed afresh with each restore (it carries the time).
+    const QRegularExpressionMatch confirmed = named.match(said[0]);
+    ASSERT_TRUE(confirmed.hasMatch()) << said[0].toStdString();
+    const QString newName = confirmed.captured(1);
     EXPECT_TRUE(said[1].startsWith(QStringLiteral("info:恢复完成,本机已改用新的数据库"))) << said[1].toStdString();
     EXPECT_EQ(m_restarts, 1);
     DbLocation target = DbLocation::Parse(oldLocation);
