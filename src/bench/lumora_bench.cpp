@@ -4,7 +4,11 @@
 // empty books, and a grid of 100,000 rows.
 //
 //   lumora_bench [--movements N] [--seed S] [--cache DIR] [--pg postgresql://user@host:port/db]
-//                [--repeat K]
+//                [--repeat K] [--part screens|grid|saving|start] [--plans SCREEN]
+//
+// --part runs only that part of the measurements.
+// --plans prints the statements and plans of the screens whose name
+// contains SCREEN instead of timing anything.
 //
 // The demo books are made once with DemoShop::Generate and kept in the cache
 // folder (SQLite) or on the server (a database named after the movements,
@@ -22,6 +26,7 @@
 #include "EmployeeDao.h"
 #include "FinanceDao.h"
 #include "LoginInfo.h"
+#include "NumberFormat.h"
 #include "PdtCountQryDao.h"
 #include "PdtDefineInfo.h"
 #include "PdtStockDao.h"
@@ -62,6 +67,8 @@ struct Settings
     QString cache;
     QString server;
     int repeat = 3;
+    QString part;  // only this part: screens, grid, saving or start (all when empty)
+    QString plans; // screens whose statement and plan are printed (name contains it)
 };
 
 double elapsedMs(const std::function<void()> &work)
@@ -332,6 +339,23 @@ QString pad(const QString &text, int width)
     return text + QString(std::max(0, width - columns), QLatin1Char(' '));
 }
 
+// The statement and the engine's plan of each screen whose name contains `filter`.
+void printPlans(const QSqlDatabase &db, const Choices &c, const QString &filter)
+{
+    BaseDao dao(db);
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    for (const Screen &s : screens(db, c)) {
+        if (!s.name.contains(filter))
+            continue;
+        out << "\n-- " << s.name << "\n" << s.statement << "\n";
+        DbRows plan = dao.Select((sqlite ? QStringLiteral("explain query plan ") : QStringLiteral("explain "))
+                                 + s.statement);
+        while (plan.next())
+            out << "   " << plan.value(plan.record().count() - 1).toString() << "\n";
+    }
+    out.flush();
+}
+
 bool runScreens(const QSqlDatabase &db, const Choices &c, int repeat)
 {
     const QList<Screen> list = screens(db, c);
@@ -387,26 +411,39 @@ bool runSaving(const QSqlDatabase &db, int repeat)
         styleName = r.value(2).toString();
         price = r.value(3).toDouble();
     }
-    dao.ExecSql(QStringLiteral("create table if not exists BenchInsert (Id integer primary key, Note varchar(50))"));
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    dao.ExecSql(QStringLiteral("create table if not exists BenchInsert (Id %1 primary key, Note varchar(50))")
+                    .arg(sqlite ? QStringLiteral("integer") : QStringLiteral("serial")));
     PdtStockDao ledger(db);
     const QDate today = QDate::currentDate();
-    const int perRound = 100;
-    double saleMs = std::numeric_limits<double>::max();
-    double insertMs = std::numeric_limits<double>::max();
-    for (int k = 0; k < repeat; ++k) {
-        saleMs = std::min(saleMs, elapsedMs([&] {
-            for (int i = 0; i < perRound; ++i)
-                ledger.SaveSale(code, style, 0.01, std::round(price * 150) / 100, 0, 0, styleName, 1, today, -1, -1,
-                                QStringLiteral("bench"), {}, {});
+    const double salePrice = std::round(price * 150) / 100;
+    // Short blocks of each take turns, and the median block counts, so that
+    // the other work on a shared disk weighs on both alike.
+    const int perBlock = 20;
+    const int blocks = 10 * repeat;
+    std::vector<double> saleBlocks, insertBlocks;
+    for (int k = 0; k < blocks; ++k) {
+        saleBlocks.push_back(elapsedMs([&] {
+            // A sale paid in full, as most are, of the product with the most stock.
+            for (int i = 0; i < perBlock; ++i)
+                ledger.SaveSale(code, style, 0.01, salePrice, 0, RoundCents(salePrice * 0.01), styleName, 1, today,
+                                -1, -1, QStringLiteral("bench"), {}, {});
         }));
-        insertMs = std::min(insertMs, elapsedMs([&] {
-            for (int i = 0; i < perRound; ++i) {
+        insertBlocks.push_back(elapsedMs([&] {
+            for (int i = 0; i < perBlock; ++i) {
                 DbTransaction t(db);
                 dao.ExecSql(QStringLiteral("insert into BenchInsert (Note) values ('bench')"));
                 t.Commit();
             }
         }));
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const int perRound = perBlock;
+    const double saleMs = median(saleBlocks);
+    const double insertMs = median(insertBlocks);
     dao.ExecSql(QStringLiteral("drop table BenchInsert"));
     const double saleRate = perRound * 1000.0 / saleMs;
     const double insertRate = perRound * 1000.0 / insertMs;
@@ -437,8 +474,8 @@ StartTimes timeStart(const DbLocation &location, const QString &password, int re
 {
     StartTimes t;
     for (int k = 0; k < repeat; ++k) {
-        DBMgr::GetInstance().Reset();
         CommonInfo::Destroy();
+        DBMgr::GetInstance().Reset();
         t.startMs = std::min(t.startMs, elapsedMs([&] {
             DBMgr::GetInstance().SetConnection(DbConnector::OpenExisting(location, password, QStringLiteral("bench")));
             LoginInfo info;
@@ -604,6 +641,11 @@ void copyServerBooks(const DbLocation &from, const DbLocation &to, const QString
     QSqlDatabase::removeDatabase(name);
 }
 
+bool wanted(const Settings &s, const char *part)
+{
+    return s.part.isEmpty() || s.part == QLatin1String(part);
+}
+
 bool runEngine(const QString &title, const DbLocation &books, const DbLocation &scratch, const DbLocation &empty,
                const Settings &s)
 {
@@ -611,8 +653,10 @@ bool runEngine(const QString &title, const DbLocation &books, const DbLocation &
     bool ok = true;
     {
         QSqlDatabase db = DbConnector::OpenExisting(books, QString(), QStringLiteral("bench-read"));
-        BaseDao dao(db);
-        const Choices c = choose(dao);
+        const Choices c = [&] {
+            BaseDao dao(db);
+            return choose(dao);
+        }();
         out << QStringLiteral("month %1, year %2, client %3 (%4), salesperson %5, category %6 (%7 products)\n")
                    .arg(c.monthFirst.toString(QStringLiteral("yyyy-MM")))
                    .arg(c.year)
@@ -621,18 +665,25 @@ bool runEngine(const QString &title, const DbLocation &books, const DbLocation &
                    .arg(c.seller)
                    .arg(c.categoryName)
                    .arg(c.categoryCodes.size());
-        ok = runScreens(db, c, s.repeat) && ok;
-        runGrid(db);
+        if (!s.plans.isEmpty()) {
+            printPlans(db, c, s.plans);
+            return true;
+        }
+        if (wanted(s, "screens"))
+            ok = runScreens(db, c, s.repeat) && ok;
+        if (wanted(s, "grid"))
+            runGrid(db);
         db = QSqlDatabase();
         ReleaseConnection(QStringLiteral("bench-read"));
     }
-    {
+    if (wanted(s, "saving")) {
         QSqlDatabase db = DbConnector::OpenExisting(scratch, QString(), QStringLiteral("bench-write"));
         ok = runSaving(db, s.repeat) && ok;
         db = QSqlDatabase();
         ReleaseConnection(QStringLiteral("bench-write"));
     }
-    ok = runStart(books, empty, QString(), s.repeat) && ok;
+    if (wanted(s, "start"))
+        ok = runStart(books, empty, QString(), s.repeat) && ok;
     return ok;
 }
 
@@ -657,12 +708,16 @@ int main(int argc, char **argv)
             s.cache = value;
         else if (args[i] == QLatin1String("--pg"))
             s.server = value;
+        else if (args[i] == QLatin1String("--part"))
+            s.part = value;
+        else if (args[i] == QLatin1String("--plans"))
+            s.plans = value;
         else if (args[i] == QLatin1String("--repeat"))
             s.repeat = std::max(1, value.toInt());
         else {
             std::fprintf(stderr,
                          "usage: lumora_bench [--movements N] [--seed S] [--cache DIR] "
-                         "[--pg postgresql://user@host:port/db] [--repeat K]\n");
+                         "[--pg postgresql://user@host:port/db] [--repeat K] [--part screens|grid|saving|start] [--plans SCREEN]\n");
             return 2;
         }
         ++i;
