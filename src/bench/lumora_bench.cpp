@@ -437,6 +437,25 @@ bool runSaving(const QSqlDatabase &db, int repeat)
             }
         }));
     }
+    // The work of each without the wait for the disk: many of them inside
+    // one transaction (rolled back).
+    double saleCpuMs = 0, insertCpuMs = 0;
+    {
+        const int n = 200;
+        DbTransaction outer(db);
+        saleCpuMs = elapsedMs([&] {
+            for (int i = 0; i < n; ++i)
+                ledger.SaveSale(code, style, 0.01, salePrice, 0, RoundCents(salePrice * 0.01), styleName, 1, today,
+                                -1, -1, QStringLiteral("bench"), {}, {});
+        }) / n;
+        insertCpuMs = elapsedMs([&] {
+            for (int i = 0; i < n; ++i) {
+                DbTransaction t(db);
+                dao.ExecSql(QStringLiteral("insert into BenchInsert (Note) values ('bench')"));
+                t.Commit();
+            }
+        }) / n;
+    }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -456,6 +475,9 @@ bool runSaving(const QSqlDatabase &db, int repeat)
                .arg(insertMs / perRound, 0, 'f', 2)
                .arg(ratio * 100, 0, 'f', 0)
                .arg(ratio >= 0.5 ? QStringLiteral("yes") : QStringLiteral("NO"));
+    out << QStringLiteral("  without waiting for the disk (inside one transaction): sale %1 ms, insert %2 ms\n")
+               .arg(saleCpuMs, 0, 'f', 3)
+               .arg(insertCpuMs, 0, 'f', 3);
     out.flush();
     return ratio >= 0.5;
 }
