@@ -27,9 +27,12 @@ const char *const kDeleteBindingsOfTree =
 const char *const kInsertBindings = "insert into PdtStyle(PdtCode, StyleCode, StyleId) values";
 const char *const kMarkGroup = "update StyleDefine set InUse = 1 where Id = %1";
 const char *const kMarkValue = "update AllStyle set InUse = 1 where Id = %1";
+// A name that stays as it is is not written again (no page of the map is
+// touched by a sale of a known style).
 const char *const kSaveStyleName =
-    "insert into PdtStyleStringMap(PdtStyleString, PdtStyleStringName) values(%1, %2)"
-    " on conflict (PdtStyleString) do update set PdtStyleStringName = excluded.PdtStyleStringName";
+    "insert into PdtStyleStringMap(PdtStyleString, PdtStyleStringName) values(?, ?)"
+    " on conflict (PdtStyleString) do update set PdtStyleStringName = excluded.PdtStyleStringName"
+    " where PdtStyleStringMap.PdtStyleStringName is distinct from excluded.PdtStyleStringName";
 const char *const kSaveStyleNameIfMissing =
     "insert into PdtStyleStringMap(PdtStyleString, PdtStyleStringName) values(%1, %2)"
     " on conflict (PdtStyleString) do nothing";
@@ -253,7 +256,7 @@ void PdtStyleDao::MarkInUse(const QList<int> &groupIds, const QList<int> &valueI
 void PdtStyleDao::SaveStyleName(const QString &styleString, const QString &styleName)
 {
     if (isStoredStyleString(styleString))
-        ExecSql(sql(kSaveStyleName).arg(SqlText::Quote(styleString), SqlText::Quote(styleName)));
+        ExecBound(sql(kSaveStyleName), {styleString, styleName});
 }
 
 void PdtStyleDao::SaveStyleNameIfMissing(const QString &styleString, const QString &styleName)

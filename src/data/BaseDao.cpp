@@ -4,13 +4,74 @@
 #include "DbError.h"
 #include "SqlDialect.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
+#include <memory>
 
 namespace {
 BaseDao::StatementHook &hook()
 {
     static BaseDao::StatementHook h;
     return h;
+}
+
+// The statements kept per connection: the driver they were prepared on
+// (gone when the connection was removed) and one query per text.
+struct KeptStatements
+{
+    QPointer<QSqlDriver> driver;
+    QHash<QString, std::shared_ptr<QSqlQuery>> queries;
+};
+
+// A connection belongs to the thread that opened it; the table of them is shared.
+QMutex &keptLock()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, KeptStatements> &kept()
+{
+    static QHash<QString, KeptStatements> k;
+    return k;
+}
+
+// No connection keeps more statements than this; beyond it they start afresh.
+constexpr int kMaxKeptStatements = 256;
+
+// The text with each ? replaced by its value as a statement built by hand
+// shows it, as the hook and errors show statements.
+QString withLiterals(const QString &sql, const SqlValues &values)
+{
+    QString text;
+    qsizetype next = 0;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('?') && next < values.size())
+            text += values[next++].Shown();
+        else
+            text += ch;
+    }
+    return text;
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+QString boundAssignments(const QStringList &fields)
+{
+    QStringList parts;
+    for (const QString &field : fields)
+        parts << field + QStringLiteral("=?");
+    return parts.join(QStringLiteral(", "));
 }
 
 void checkLengths(const QStringList &fields, const SqlValues &values)
@@ -58,6 +119,80 @@ QSqlQuery BaseDao::run(const QString &sql, bool forwardOnly)
     if (!q.exec(sql))
         throw StatementFailure(m_db, q.lastError(), sql);
     return q;
+}
+
+void ForgetBoundStatements(const QString &connectionName)
+{
+    QMutexLocker lock(&keptLock());
+    kept().remove(connectionName);
+}
+
+QSqlQuery &BaseDao::runBound(const QString &sql, const SqlValues &values, const std::function<QString()> &shown)
+{
+    if (hook())
+        hook()(shown());
+    if (m_db.isValid())
+        EnsureConnected(m_db);
+    if (!m_db.isValid() || !m_db.isOpen())
+        throw DbError(QStringLiteral("没有打开的数据库连接"), shown());
+    QSqlQuery *query = nullptr;
+    bool fresh = false;
+    {
+        QMutexLocker lock(&keptLock());
+        KeptStatements &k = kept()[m_db.connectionName()];
+        if (k.driver != m_db.driver() || k.queries.size() >= kMaxKeptStatements) {
+            k.queries.clear();
+            k.driver = m_db.driver();
+        }
+        auto it = k.queries.find(sql);
+        if (it == k.queries.end()) {
+            it = k.queries.insert(sql, std::make_shared<QSqlQuery>(m_db));
+            fresh = true;
+        }
+        query = it.value().get();
+    }
+    const auto fail = [&](const QSqlError &error) {
+        const DbError e = StatementFailure(m_db, error, shown());
+        // A statement that failed is prepared afresh next time.
+        QMutexLocker lock(&keptLock());
+        kept()[m_db.connectionName()].queries.remove(sql);
+        return e;
+    };
+    if (fresh) {
+        query->setForwardOnly(true);
+        if (!query->prepare(sql))
+            throw fail(query->lastError());
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query->bindValue(int(i), values[i].Bound());
+    if (!query->exec())
+        throw fail(query->lastError());
+    return *query;
+}
+
+void BaseDao::ExecBound(const QString &sql, const SqlValues &values)
+{
+    runBound(sql, values, [&] { return withLiterals(sql, values); }).finish();
+}
+
+QList<QVariantList> BaseDao::SelectBound(const QString &sql, const SqlValues &values)
+{
+    QSqlQuery &q = runBound(sql, values, [&] { return withLiterals(sql, values); });
+    const int columns = q.record().count();
+    QList<QVariantList> result;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        result << row;
+    }
+    // A failed fetch also ends the rows; only the error tells it apart (as in DbRows).
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.type() != QSqlError::NoError)
+        throw StatementFailure(m_db, error, withLiterals(sql, values));
+    return result;
 }
 
 void BaseDao::ExecSql(const QString &sql)
@@ -118,7 +253,11 @@ QString BaseDao::WithSumRow(const QString &records, const QString &columns, cons
 
 void BaseDao::InsertRow(const QString &table, const QStringList &fields, const SqlValues &values)
 {
-    ExecSql(InsertRowSql(table, fields, values));
+    checkLengths(fields, values);
+    runBound(QStringLiteral("insert into ") + table + QLatin1Char('(') + fields.join(QLatin1Char(','))
+                 + QStringLiteral(") values(") + placeholders(values.size()) + QStringLiteral(");"),
+             values, [&] { return InsertRowSql(table, fields, values); })
+        .finish();
 }
 
 qint64 BaseDao::InsertRowReturningId(const QString &table, const QStringList &fields,
@@ -136,16 +275,28 @@ void BaseDao::UpdateByKeyText(const QString &table, const QStringList &fields,
                               const SqlValues &values, const QString &keyField,
                               const QString &keyText)
 {
-    ExecSql(UpdateByKeyTextSql(table, fields, values, keyField, keyText));
+    checkLengths(fields, values);
+    runBound(QStringLiteral("update ") + table + QStringLiteral(" set ") + boundAssignments(fields)
+                 + QStringLiteral(" where ") + keyField + QStringLiteral("= ?;"),
+             SqlValues(values) << SqlValue(keyText),
+             [&] { return UpdateByKeyTextSql(table, fields, values, keyField, keyText); })
+        .finish();
 }
 
 void BaseDao::UpdateByKeyId(const QString &table, const QStringList &fields,
                             const SqlValues &values, const QString &keyField, qint64 keyId)
 {
-    ExecSql(UpdateByKeyIdSql(table, fields, values, keyField, keyId));
+    checkLengths(fields, values);
+    runBound(QStringLiteral("update ") + table + QStringLiteral(" set ") + boundAssignments(fields)
+                 + QStringLiteral(" where ") + keyField + QStringLiteral("= ?;"),
+             SqlValues(values) << SqlValue(keyId),
+             [&] { return UpdateByKeyIdSql(table, fields, values, keyField, keyId); })
+        .finish();
 }
 
 void BaseDao::DeleteByKeyId(const QString &table, const QString &keyField, qint64 keyId)
 {
-    ExecSql(DeleteByKeyIdSql(table, keyField, keyId));
+    runBound(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + keyField + QStringLiteral("= ?;"),
+             {SqlValue(keyId)}, [&] { return DeleteByKeyIdSql(table, keyField, keyId); })
+        .finish();
 }

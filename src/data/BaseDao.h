@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class SqlDialect;
@@ -30,6 +31,14 @@ public:
     // Runs a statement that returns rows, positioned before the first row.
     // Walking them throws DbError when the database fails part-way (DbRows).
     DbRows Select(const QString &sql);
+
+    // A statement whose values stand as ? placeholders, bound to `values` in
+    // order. It is prepared once per connection and text and kept for the
+    // connection's life, so an operation run again skips the parsing.
+    void ExecBound(const QString &sql, const SqlValues &values);
+    // The rows of such a select, all read at once (the kept statement is
+    // then free for the next call). Throws DbError.
+    QList<QVariantList> SelectBound(const QString &sql, const SqlValues &values);
 
     void InsertRow(const QString &table, const QStringList &fields, const SqlValues &values);
     // Inserts and returns the new row's Id.
@@ -71,4 +80,11 @@ protected:
 
 private:
     QSqlQuery run(const QString &sql, bool forwardOnly);
+    // Runs the kept statement for `sql`; `shown` is the statement as the
+    // hook and errors report it.
+    QSqlQuery &runBound(const QString &sql, const SqlValues &values, const std::function<QString()> &shown);
 };
+
+// Drops the statements kept for a connection (it is closed, reopened or
+// released).
+void ForgetBoundStatements(const QString &connectionName);

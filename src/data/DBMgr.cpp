@@ -1,5 +1,6 @@
 #include "DBMgr.h"
 
+#include "BaseDao.h"
 #include "DbConnector.h"
 
 #include <QHash>
@@ -166,6 +167,7 @@ void ReleaseConnection(const QString &name)
     watch().lost.remove(name);
     watch().transactions.remove(name);
     watch().spoiled.remove(name);
+    ForgetBoundStatements(name);
     if (!QSqlDatabase::contains(name))
         return;
     {

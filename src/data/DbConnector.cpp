@@ -1,5 +1,6 @@
 #include "DbConnector.h"
 
+#include "BaseDao.h"
 #include "DBMgr.h"
 #include "DbError.h"
 #include "OwnerOnlyFile.h"
@@ -477,6 +478,7 @@ QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
             db.close();
         }
     }
+    ForgetBoundStatements(tempName);
     QSqlDatabase::removeDatabase(tempName);
     if (error.isEmpty() && !QFile::rename(temp, path))
         error = QStringLiteral("无法写入数据库文件: %1").arg(QDir::toNativeSeparators(path));
@@ -495,6 +497,7 @@ void Reopen(QSqlDatabase &db)
                            .arg(detail.trimmed()),
                        QString(), DbError::Kind::ConnectionLost);
     };
+    ForgetBoundStatements(db.connectionName());
     db.close();
     if (!db.open())
         throw lost(db.lastError().text());
@@ -529,6 +532,7 @@ void runOnServer(const DbLocation &location, const QString &password,
         }
         db.close();
     }
+    ForgetBoundStatements(name);
     QSqlDatabase::removeDatabase(name);
     // SQLSTATE 42501: the login lacks the right (here: to create databases).
     if (state == QLatin1String("42501"))
@@ -640,6 +644,7 @@ ProbeAnswer Probe(const DbLocation &location, const QString &password)
         }
         db.close();
     }
+    ForgetBoundStatements(name);
     QSqlDatabase::removeDatabase(name);
     return answer;
 }

@@ -50,8 +50,8 @@ QString EscapeLike(const QString &text)
 
 SqlValue::SqlValue(const QString &text) : m_text(text) {}
 SqlValue::SqlValue(const char *text) : m_text(QString::fromUtf8(text)) {}
-SqlValue::SqlValue(int value) : m_text(QString::number(value)) {}
-SqlValue::SqlValue(qint64 value) : m_text(QString::number(value)) {}
+SqlValue::SqlValue(int value) : m_text(QString::number(value)), m_whole(true) {}
+SqlValue::SqlValue(qint64 value) : m_text(QString::number(value)), m_whole(true) {}
 SqlValue::SqlValue(double value) : m_text(SqlText::Number(value)) {}
 SqlValue::SqlValue(const QDate &date) : m_text(SqlText::Date(date)) {}
 SqlValue::SqlValue(const QTime &time) : m_text(SqlText::Time(time)) {}
@@ -64,4 +64,17 @@ SqlValue SqlValue::Null()
 QString SqlValue::Literal() const
 {
     return m_text ? SqlText::Quote(*m_text) : QStringLiteral("NULL");
+}
+
+QVariant SqlValue::Bound() const
+{
+    if (!m_text)
+        return QVariant(QMetaType::fromType<QString>());
+    // An empty text stays a text: the drivers bind a null QString as NULL.
+    return QVariant(m_text->isNull() ? QStringLiteral("") : *m_text);
+}
+
+QString SqlValue::Shown() const
+{
+    return m_whole && m_text ? *m_text : Literal();
 }

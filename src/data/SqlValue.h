@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <optional>
 
 // How values become SQL text. Every text value goes through Quote, which
@@ -37,10 +38,18 @@ public:
 
     // The value as it appears inside a statement: 'x' or NULL.
     QString Literal() const;
+    // The value bound to a placeholder: the same text the literal quotes (so
+    // the engine converts it by the column exactly as it does the literal),
+    // or a null.
+    QVariant Bound() const;
+    // The value as a statement built by hand shows it: whole numbers bare,
+    // everything else as Literal().
+    QString Shown() const;
 
 private:
     SqlValue() = default;
     std::optional<QString> m_text;
+    bool m_whole = false;
 };
 
 using SqlValues = QList<SqlValue>;

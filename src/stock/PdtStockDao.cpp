@@ -10,26 +10,31 @@
 #include <cmath>
 
 namespace {
+// The ledger's reads take their values as placeholders, so each is prepared
+// once per connection and reused by every later operation.
 const QString kReadStock = QStringLiteral(
-    "select Id, PdtCount, PdtPrice from PdtCount where PdtCode = %1 and PdtStyleString = %2");
+    "select Id, PdtCount, PdtPrice from PdtCount where PdtCode = ? and PdtStyleString = ?");
 const QString kStockValue = QStringLiteral("select sum(PdtCount * PdtPrice) as PdtCost from PdtCount");
-const QString kMonthValue = QStringLiteral("select Id, PdtPrice from PdtCost where CostYear = %1 and CostMonth = %2");
+const QString kMonthValue = QStringLiteral("select Id, PdtPrice from PdtCost where CostYear = ? and CostMonth = ?");
+// (year, year, month)
 const QString kLaterMonths = QStringLiteral(
-    "select Id, PdtPrice from PdtCost where CostYear > %1 or (CostYear = %1 and CostMonth > %2)");
+    "select Id, PdtPrice from PdtCost where CostYear > ? or (CostYear = ? and CostMonth > ?)");
+// (year, year, month)
 const QString kEarlierMonth = QStringLiteral(
-    "select PdtPrice from PdtCost where CostYear < %1 or (CostYear = %1 and CostMonth < %2) "
+    "select PdtPrice from PdtCost where CostYear < ? or (CostYear = ? and CostMonth < ?) "
     "order by CostYear desc, CostMonth desc limit 1");
 const QString kAccount = QStringLiteral(
-    "select Id, ShouldIncomeAmount from ShouldIncomeAmount where ClientId = %1 and SupplierId = %2");
+    "select Id, ShouldIncomeAmount from ShouldIncomeAmount where ClientId = ? and SupplierId = ?");
 const QString kHistoryMonth = QStringLiteral(
-    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
-    "and ShouldIncomeYear = %3 and ShouldIncomeMonth = %4");
+    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = ? and SupplierId = ? "
+    "and ShouldIncomeYear = ? and ShouldIncomeMonth = ?");
+// (client, supplier, year, year, month)
 const QString kHistoryLater = QStringLiteral(
-    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
-    "and (ShouldIncomeYear > %3 or (ShouldIncomeYear = %3 and ShouldIncomeMonth > %4))");
+    "select Id, ShouldIncomeAmount from ShouldIncomeHistory where ClientId = ? and SupplierId = ? "
+    "and (ShouldIncomeYear > ? or (ShouldIncomeYear = ? and ShouldIncomeMonth > ?))");
 const QString kHistoryEarlier = QStringLiteral(
-    "select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = %1 and SupplierId = %2 "
-    "and (ShouldIncomeYear < %3 or (ShouldIncomeYear = %3 and ShouldIncomeMonth < %4)) "
+    "select ShouldIncomeAmount from ShouldIncomeHistory where ClientId = ? and SupplierId = ? "
+    "and (ShouldIncomeYear < ? or (ShouldIncomeYear = ? and ShouldIncomeMonth < ?)) "
     "order by ShouldIncomeYear desc, ShouldIncomeMonth desc limit 1");
 const QString kStockRowById = QStringLiteral("select PdtCount, PdtPrice from PdtCount where Id = %1");
 const QString kDeleteStockRow = QStringLiteral("delete from PdtCount where Id = %1");
@@ -54,12 +59,12 @@ double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, dou
 
 PdtStockDao::Stock PdtStockDao::ReadStock(const QString &code, const QString &style)
 {
-    DbRows q = Select(kReadStock.arg(SqlText::Quote(code), SqlText::Quote(style)));
+    const QList<QVariantList> rows = SelectBound(kReadStock, {code, style});
     Stock s;
-    if (q.next()) {
-        s.Id = q.value(0).toLongLong();
-        s.Count = q.value(1).toDouble();
-        s.Price = q.value(2).toDouble();
+    if (!rows.isEmpty()) {
+        s.Id = rows[0][0].toLongLong();
+        s.Count = rows[0][1].toDouble();
+        s.Price = rows[0][2].toDouble();
     }
     return s;
 }
@@ -86,26 +91,21 @@ void PdtStockDao::writeStock(const Stock &before, const QString &code, const QSt
 void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool recompute)
 {
     delta = RoundCents(delta);
-    DbRows current = Select(kMonthValue.arg(year).arg(month));
-    const bool exists = current.next();
-    const qint64 id = exists ? current.value(0).toLongLong() : -1;
-    const double old = exists ? current.value(1).toDouble() : 0;
-    current.finish();
+    const QList<QVariantList> current = SelectBound(kMonthValue, {year, month});
+    const bool exists = !current.isEmpty();
+    const qint64 id = exists ? current[0][0].toLongLong() : -1;
+    const double old = exists ? current[0][1].toDouble() : 0;
 
     QList<QPair<qint64, double>> later;
-    {
-        DbRows q = Select(kLaterMonths.arg(year).arg(month));
-        while (q.next())
-            later << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
-    }
+    for (const QVariantList &row : SelectBound(kLaterMonths, {year, year, month}))
+        later << qMakePair(row[0].toLongLong(), row[1].toDouble());
 
     // All stock as it is now is the value of the latest month only; a
     // back-dated movement must leave earlier and later months as they were
     // apart from its own delta.
     if (later.isEmpty() && (recompute || IsZeroCents(delta) || !exists)) {
-        DbRows q = Select(kStockValue);
-        const double total = RoundCents(q.next() ? q.value(0).toDouble() : 0);
-        q.finish();
+        const QList<QVariantList> sum = SelectBound(kStockValue, {});
+        const double total = RoundCents(sum.isEmpty() ? 0 : sum[0][0].toDouble());
         if (exists)
             UpdateByKeyId("PdtCost", {"PdtPrice"}, {total}, "Id", id);
         else
@@ -117,9 +117,8 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
             UpdateByKeyId("PdtCost", {"PdtPrice"}, {RoundCents(old + delta)}, "Id", id);
     } else {
         // A back-dated month: it starts from the latest month before it.
-        DbRows q = Select(kEarlierMonth.arg(year).arg(month));
-        const double base = q.next() ? q.value(0).toDouble() : 0;
-        q.finish();
+        const QList<QVariantList> earlier = SelectBound(kEarlierMonth, {year, year, month});
+        const double base = earlier.isEmpty() ? 0 : earlier[0][0].toDouble();
         InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {RoundCents(base + delta), year, month});
     }
     if (IsZeroCents(delta))
@@ -131,14 +130,12 @@ void PdtStockDao::addMonthStockValue(double delta, int year, int month, bool rec
 void PdtStockDao::postAccount(int year, int month, int clientId, int supplierId, double amount, int type)
 {
     amount = RoundCents(amount);
-    DbRows q = Select(kAccount.arg(clientId).arg(supplierId));
-    if (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        const double balance = RoundCents(q.value(1).toDouble() + amount);
-        q.finish();
+    const QList<QVariantList> account = SelectBound(kAccount, {clientId, supplierId});
+    if (!account.isEmpty()) {
+        const qint64 id = account[0][0].toLongLong();
+        const double balance = RoundCents(account[0][1].toDouble() + amount);
         UpdateByKeyId("ShouldIncomeAmount", {"ShouldIncomeAmount"}, {balance}, "Id", id);
     } else {
-        q.finish();
         InsertRow("ShouldIncomeAmount", {"ClientId", "SupplierId", "ShouldIncomeAmount", "ShouldIncomeType"},
                   {clientId, supplierId, amount, type});
     }
@@ -147,30 +144,25 @@ void PdtStockDao::postAccount(int year, int month, int clientId, int supplierId,
 
 void PdtStockDao::postAccountHistory(int year, int month, int clientId, int supplierId, double delta, int type)
 {
-    DbRows q = Select(kHistoryMonth.arg(clientId).arg(supplierId).arg(year).arg(month));
-    if (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        const double balance = RoundCents(q.value(1).toDouble() + delta);
-        q.finish();
+    const QList<QVariantList> current = SelectBound(kHistoryMonth, {clientId, supplierId, year, month});
+    if (!current.isEmpty()) {
+        const qint64 id = current[0][0].toLongLong();
+        const double balance = RoundCents(current[0][1].toDouble() + delta);
         UpdateByKeyId("ShouldIncomeHistory", {"ShouldIncomeAmount"}, {balance}, "Id", id);
     } else {
-        q.finish();
         // The balance at the end of this month: the latest month before it
         // plus this posting (months after it are moved on below).
-        DbRows earlier = Select(kHistoryEarlier.arg(clientId).arg(supplierId).arg(year).arg(month));
-        const double base = earlier.next() ? earlier.value(0).toDouble() : 0;
-        earlier.finish();
+        const QList<QVariantList> earlier =
+            SelectBound(kHistoryEarlier, {clientId, supplierId, year, year, month});
+        const double base = earlier.isEmpty() ? 0 : earlier[0][0].toDouble();
         InsertRow("ShouldIncomeHistory",
                   {"ShouldIncomeYear", "ShouldIncomeMonth", "ClientId", "SupplierId", "ShouldIncomeAmount",
                    "ShouldIncomeType"},
                   {year, month, clientId, supplierId, RoundCents(base + delta), type});
     }
     QList<QPair<qint64, double>> later;
-    {
-        DbRows l = Select(kHistoryLater.arg(clientId).arg(supplierId).arg(year).arg(month));
-        while (l.next())
-            later << qMakePair(l.value(0).toLongLong(), l.value(1).toDouble());
-    }
+    for (const QVariantList &row : SelectBound(kHistoryLater, {clientId, supplierId, year, year, month}))
+        later << qMakePair(row[0].toLongLong(), row[1].toDouble());
     for (const auto &[id, value] : later)
         UpdateByKeyId("ShouldIncomeHistory", {"ShouldIncomeAmount"}, {RoundCents(value + delta)}, "Id", id);
 }
