@@ -70,11 +70,13 @@ QString SqlDialect::serverClockSql() const
                       : QStringLiteral("SELECT CAST(EXTRACT(EPOCH FROM now()) AS double precision)");
 }
 
-QString SqlDialect::integrityCheckSql(int limit) const
+QString SqlDialect::integrityCheckSql(int limit, bool quick) const
 {
     // PostgreSQL checks its pages as it reads them; its deeper checks need
     // an extension and a superuser, so nothing more is asked of it here.
-    return isSQLite() ? QStringLiteral("PRAGMA integrity_check(%1)").arg(limit) : QString();
+    if (!isSQLite())
+        return QString();
+    return (quick ? QStringLiteral("PRAGMA quick_check(%1)") : QStringLiteral("PRAGMA integrity_check(%1)")).arg(limit);
 }
 
 QString SqlDialect::columnType(ColumnType type, const QString &column) const

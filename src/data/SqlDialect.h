@@ -37,7 +37,9 @@ public:
     // A statement whose rows are the engine's own findings about the storage
     // of the books ("ok" alone when there are none), at most `limit` rows;
     // empty where the engine has no such check a plain user may run.
-    QString integrityCheckSql(int limit) const;
+    // The engine's own check of its storage (`quick`: the pages and rows,
+    // without cross-checking every index against its table).
+    QString integrityCheckSql(int limit, bool quick = false) const;
 
     // Column type text of the DDL, including the guards of the type.
     QString columnType(ColumnType type, const QString &column) const;

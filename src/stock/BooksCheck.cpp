@@ -223,9 +223,9 @@ void checkOrphans(BooksCheckDao &dao, QList<BooksFinding> &findings)
     }
 }
 
-void checkStorage(BooksCheckDao &dao, QList<BooksFinding> &findings)
+void checkStorage(BooksCheckDao &dao, QList<BooksFinding> &findings, BooksCheck::Depth depth)
 {
-    for (const QString &problem : dao.ReadIntegrityProblems()) {
+    for (const QString &problem : dao.ReadIntegrityProblems(depth == BooksCheck::Depth::Quick)) {
         BooksFinding f;
         f.kind = BooksFinding::Kind::Integrity;
         f.object = QStringLiteral("数据库文件");
@@ -268,7 +268,7 @@ QString BooksFinding::Line() const
 
 namespace BooksCheck {
 
-QList<BooksFinding> Run(QSqlDatabase db)
+QList<BooksFinding> Run(QSqlDatabase db, Depth depth)
 {
     BooksCheckDao dao(db);
     const SqlDialect &dialect = dao.Dialect();
@@ -278,7 +278,7 @@ QList<BooksFinding> Run(QSqlDatabase db)
         checkStockValue(dao, findings);
         checkAccounts(dao, findings);
         checkOrphans(dao, findings);
-        checkStorage(dao, findings);
+        checkStorage(dao, findings, depth);
     } catch (...) {
         dialect.rollback(db);
         throw;
@@ -301,7 +301,7 @@ std::optional<QList<BooksFinding>> RunOncePerDay(QSqlDatabase db, const QDate &t
     const QString day = today.toString(Qt::ISODate);
     if (settings.LoadSetting(kDailyCheckKey) == day)
         return std::nullopt;
-    QList<BooksFinding> findings = Run(db);
+    QList<BooksFinding> findings = Run(db, Depth::Quick);
     settings.SaveSetting(kDailyCheckKey, day);
     return findings;
 }

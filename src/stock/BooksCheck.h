@@ -43,15 +43,21 @@ struct BooksFinding
 // other computers meanwhile cannot make it disagree with itself.
 namespace BooksCheck {
 
+// How deep the engine's own check of the storage goes: Full cross-checks
+// every index against its table (seconds per hundred megabytes), Quick reads
+// every page and row only (about a tenth of that).
+enum class Depth { Full, Quick };
+
 // Runs every check on `db`. An empty list means the books are sound. Throws
 // DbError when the books cannot be read to the end.
-QList<BooksFinding> Run(QSqlDatabase db);
+QList<BooksFinding> Run(QSqlDatabase db, Depth depth = Depth::Full);
 
 // The text shown to an administrator when findings were made: each finding
 // on its own line with its advice.
 QString Report(const QList<BooksFinding> &findings);
 
-// The check at an administrator's first login of a day: runs it once per
+// The check at an administrator's first login of a day, with the quick
+// storage check so that the login is not held up: runs it once per
 // `today` for these books and then remembers the day in them (several
 // computers may share the books: the check runs once a day for all of them).
 // Nothing (no value) when it has already run that day. Throws DbError; the

@@ -145,9 +145,9 @@ QList<BooksCheckDao::Orphan> BooksCheckDao::ReadOrphans()
     return orphans;
 }
 
-QStringList BooksCheckDao::ReadIntegrityProblems()
+QStringList BooksCheckDao::ReadIntegrityProblems(bool quick)
 {
-    const QString sql = Dialect().integrityCheckSql(20);
+    const QString sql = Dialect().integrityCheckSql(20, quick);
     if (sql.isEmpty())
         return {};
     QStringList problems;

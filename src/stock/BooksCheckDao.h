@@ -67,5 +67,5 @@ public:
 
     // What the engine itself finds wrong with the storage of the books; empty
     // when it finds nothing (or has no such check).
-    QStringList ReadIntegrityProblems();
+    QStringList ReadIntegrityProblems(bool quick = false);
 };
