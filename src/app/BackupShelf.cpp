@@ -86,14 +86,14 @@ bool flushToDisk(const QString &path)
     return ok;
 }
 
-// Runs `check` on the embedded copy `file` opened for reading on a
-// connection of its own.
+// Runs `check` on the books at `where` opened for reading on a connection
+// of its own.
 template <typename Check>
-void withCopy(const QString &file, Check check)
+void withBooks(const DbLocation &where, const QString &password, Check check)
 {
     const QString name = QStringLiteral("lumora-shelf-") + QUuid::createUuid().toString(QUuid::Id128);
     {
-        QSqlDatabase db = DbConnector::OpenForReading(DbLocation::File(file), QString(), name);
+        QSqlDatabase db = DbConnector::OpenForReading(where, password, name);
         try {
             check(db);
         } catch (...) {
@@ -104,6 +104,13 @@ void withCopy(const QString &file, Check check)
         db.close();
     }
     ReleaseConnection(name);
+}
+
+// The same for the embedded copy `file`.
+template <typename Check>
+void withCopy(const QString &file, Check check)
+{
+    withBooks(DbLocation::File(file), QString(), check);
 }
 
 void reopenLive(const QString &liveFile, const QString &connectionName)
@@ -430,19 +437,7 @@ QList<BooksFinding> RestoreServerCopy(const QString &copy, const DbLocation &tar
     QList<BooksFinding> findings;
     try {
         UpgradeBackup::RestoreDump(copy, target, password);
-        const QString name = QStringLiteral("lumora-restored-") + QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase db = DbConnector::OpenForReading(target, password, name);
-            try {
-                findings = BooksCheck::Run(db);
-            } catch (...) {
-                db.close();
-                ReleaseConnection(name);
-                throw;
-            }
-            db.close();
-        }
-        ReleaseConnection(name);
+        withBooks(target, password, [&](QSqlDatabase db) { findings = BooksCheck::Run(db); });
     } catch (const DbError &e) {
         try {
             DbConnector::DropServerDatabase(target, password);
