@@ -1,5 +1,7 @@
 #include "BaseDao.h"
 
+#include "DbTransaction.h"
+
 #include "DBMgr.h"
 #include "DbError.h"
 #include "SqlDialect.h"
@@ -118,6 +120,11 @@ QString BaseDao::WithSumRow(const QString &records, const QString &columns, cons
 
 void BaseDao::InsertRow(const QString &table, const QStringList &fields, const SqlValues &values)
 {
+    // The row an operation is about to be logged with needs its Id.
+    if (DbTransaction::WaitsForRecord(m_db, table)) {
+        InsertRowReturningId(table, fields, values);
+        return;
+    }
     ExecSql(InsertRowSql(table, fields, values));
 }
 
@@ -129,7 +136,9 @@ qint64 BaseDao::InsertRowReturningId(const QString &table, const QStringList &fi
     DbRows q = Select(sql + QStringLiteral(" RETURNING Id;"));
     if (!q.next())
         throw DbError(QStringLiteral("插入后没有返回新记录的编号"), sql);
-    return q.value(0).toLongLong();
+    const qint64 id = q.value(0).toLongLong();
+    DbTransaction::NoteRecord(m_db, table, id);
+    return id;
 }
 
 void BaseDao::UpdateByKeyText(const QString &table, const QStringList &fields,

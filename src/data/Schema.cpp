@@ -117,6 +117,10 @@ const std::vector<Table> &Tables()
          {{"Id", T::Key}, {"Code", T::Text}, {"ShortName", T::Text}, {"FullName", T::Text}}},
         {"MonthInc", {{"Id", T::KeyInteger}}},
         {"SchemaVersion", {{"Id", T::Key}, {"Version", T::KeyInteger}}},
+        {"OperationLog",
+         {{"Id", T::Key}, {"LoggedAt", T::Text}, {"UserId", T::Integer}, {"UserName", T::Text},
+          {"Computer", T::Text}, {"Kind", T::Text}, {"RecordTable", T::Text}, {"RecordId", T::Integer},
+          {"Detail", T::Text}}},
     };
     return tables;
 }
@@ -175,6 +179,7 @@ const QStringList &IndexStatements()
         "CREATE INDEX ix_LoginUser_UserId ON LoginUser (UserId)",
         "CREATE UNIQUE INDEX ux_SysSetting_Type ON SysSetting (SettingType)",
         "CREATE INDEX ix_Codes_Code ON Codes (Code)",
+        "CREATE INDEX ix_OperationLog_At ON OperationLog (LoggedAt)",
     };
     return indexes;
 }
@@ -202,7 +207,7 @@ QStringList CreateStatements(const SqlDialect &dialect)
 void Create(QSqlDatabase db)
 {
     BaseDao dao(db);
-    DbTransaction tx(db);
+    DbTransaction tx(db, Operation{QStringLiteral("新建账套"), QStringLiteral("SchemaVersion")});
     for (const QString &sql : CreateStatements(dao.Dialect()))
         dao.ExecSql(sql);
     DeliveredRows::Insert(dao);
@@ -214,7 +219,8 @@ void Create(QSqlDatabase db)
 void Upgrade(QSqlDatabase db, int fromVersion)
 {
     BaseDao dao(db);
-    DbTransaction tx(db);
+    DbTransaction tx(db, Operation{QStringLiteral("升级账套"), QStringLiteral("SchemaVersion"), -1,
+                                   QStringLiteral("版本 %1 → %2").arg(fromVersion).arg(CurrentVersion)});
     if (fromVersion < 2) {
         // Version 2: the party indexes of the movement records end with the
         // date, so that a party's month is one short range.
@@ -235,6 +241,14 @@ void Upgrade(QSqlDatabase db, int fromVersion)
                 dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
                                                    QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
         }
+    }
+    if (fromVersion < 4) {
+        // Version 4: the audit trail of every operation.
+        for (const QString &sql : CreateStatements(dao.Dialect()))
+            if (sql.startsWith(QStringLiteral("CREATE TABLE OperationLog ")) || sql.contains(QStringLiteral(" ON OperationLog ")))
+                dao.ExecSql(QString(sql)
+                                .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "))
+                                .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
     }
     dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {CurrentVersion});
     tx.Commit();

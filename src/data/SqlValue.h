@@ -37,6 +37,8 @@ public:
 
     // The value as it appears inside a statement: 'x' or NULL.
     QString Literal() const;
+    // The value as the user would read it (empty for a null value).
+    QString Text() const { return m_text.value_or(QString()); }
 
 private:
     SqlValue() = default;

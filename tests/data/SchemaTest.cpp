@@ -276,7 +276,7 @@ TEST_P(SchemaTest, BooksOfTheSecondVersionGainTheOpenAmountIndexesWhenOpened)
     DbConnector::SetUpgradeBackupFolder(backups.path());
     {
         QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), 3);
+        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
     }
     DbConnector::SetUpgradeBackupFolder(QString());
     QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
