@@ -20,7 +20,7 @@ QSqlDatabase FindingsListDao::Open(const QString &connectionName)
 
 void FindingsListDao::Fill(const QList<BooksFinding> &findings)
 {
-    Operation fill{QStringLiteral("自检结果"), QStringLiteral("Findings")};
+    Operation fill{QStringLiteral("自检结果"), QString()};
     fill.Logged = false;
     DbTransaction tx(GetConnection(), fill);
     ExecSql(QStringLiteral("delete from Findings"));

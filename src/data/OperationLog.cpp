@@ -107,6 +107,15 @@ void OperationLogDao::CheckOpen(const QDate &date)
         throw PeriodLockedError(lock, date);
 }
 
+QStringList OperationLogDao::Kinds()
+{
+    QStringList kinds;
+    DbRows q = Select(QStringLiteral("select distinct Kind from OperationLog order by Kind"));
+    while (q.next())
+        kinds << q.value(0).toString();
+    return kinds;
+}
+
 QString OperationLogDao::Query(const QDate &begin, const QDate &end, int userId, const QString &kind) const
 {
     QString filter;

@@ -89,4 +89,6 @@ public:
     // The log of a period, newest first: LoggedAt, UserName, Computer, Kind,
     // RecordTable, RecordId, Detail, Id. userId < 0 or an empty kind lists all.
     QString Query(const QDate &begin, const QDate &end, int userId = -1, const QString &kind = QString()) const;
+    // Every kind the log holds, in order.
+    QStringList Kinds();
 };
