@@ -15,6 +15,12 @@
 // so an operation that rolls back leaves no row.
 struct Operation
 {
+    Operation() = default;
+    Operation(QString kind, QString recordTable, qint64 recordId = -1, QString detail = QString())
+        : Kind(std::move(kind)), RecordTable(std::move(recordTable)), RecordId(recordId), Detail(std::move(detail))
+    {
+    }
+
     QString Kind;          // what was done: "销售", "进货", "修改客户", ...
     QString RecordTable;   // the table of the record it made or changed
     // The record's Id; -1 while unknown: the first row the operation inserts

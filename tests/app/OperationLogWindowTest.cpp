@@ -13,6 +13,12 @@ namespace {
 class OperationLogWindowTest : public EngineSeamTest
 {
 protected:
+    void SetUp() override
+    {
+        // Nobody is logged in while the books are made.
+        OperationLog::SetActor(-1, QString(), QString());
+        EngineSeamTest::SetUp();
+    }
     void TearDown() override
     {
         OperationLog::SetActor(-1, QString(), QString());
@@ -24,6 +30,7 @@ protected:
 // the lock date, which the log then shows as a settings change.
 TEST_P(OperationLogWindowTest, ListsTheLogByUserAndKindAndSavesTheLock)
 {
+    OperationLog::SetActor(-1, QString(), QString());
     SysDao sys;
     sys.SetLoginPassword(1, QStringLiteral("pw"));
     LoginInfo admin;
