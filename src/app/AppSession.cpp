@@ -18,6 +18,7 @@
 #include "TAssetsLiabilitiesTblFrm.h"
 #include "TAuthEditFrm.h"
 #include "TBackupFrm.h"
+#include "TOperationLogFrm.h"
 #include "TChartFrm.h"
 #include "TClientEditFrm.h"
 #include "TClientMailFrm.h"
@@ -237,6 +238,7 @@ void AppSession::RegisterWindows(TMainFrm *main)
     main->RegisterWindow(9, 5, [](QWidget *parent) { return new TWorktimeSettingFrm(parent); });
     main->RegisterWindow(9, 6, [](QWidget *parent) { return new TDatabaseSettingFrm(parent); });
     main->RegisterWindow(9, 7, [](QWidget *parent) { return new TBackupFrm(parent); });
+    main->RegisterWindow(9, 8, [](QWidget *parent) { return new TOperationLogFrm(parent); });
     main->RegisterWindow(10, 0, [](QWidget *parent) { return new THelpFrm(parent); });
     main->RegisterWindow(10, 1, [](QWidget *parent) { return new TAboutFrm(parent); });
 }

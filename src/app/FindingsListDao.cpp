@@ -20,7 +20,9 @@ QSqlDatabase FindingsListDao::Open(const QString &connectionName)
 
 void FindingsListDao::Fill(const QList<BooksFinding> &findings)
 {
-    DbTransaction tx(GetConnection());
+    Operation fill{QStringLiteral("自检结果"), QString()};
+    fill.Logged = false;
+    DbTransaction tx(GetConnection(), fill);
     ExecSql(QStringLiteral("delete from Findings"));
     const QStringList fields{QStringLiteral("Seq"),   QStringLiteral("Kind"),     QStringLiteral("Object"),
                              QStringLiteral("Found"), QStringLiteral("Expected"), QStringLiteral("Meaning"),

@@ -58,6 +58,15 @@
 
 namespace {
 
+// The bare insert the ledger's saving is measured against: one row, its own
+// transaction, no entry in the operation log.
+Operation bareInsert()
+{
+    Operation insert{QStringLiteral("基准插入"), QStringLiteral("BenchInsert")};
+    insert.Logged = false;
+    return insert;
+}
+
 QTextStream out(stdout);
 
 struct Settings
@@ -431,7 +440,7 @@ bool runSaving(const QSqlDatabase &db, int repeat)
         }));
         insertBlocks.push_back(elapsedMs([&] {
             for (int i = 0; i < perBlock; ++i) {
-                DbTransaction t(db);
+                DbTransaction t(db, bareInsert());
                 dao.ExecSql(QStringLiteral("insert into BenchInsert (Note) values ('bench')"));
                 t.Commit();
             }
@@ -442,7 +451,7 @@ bool runSaving(const QSqlDatabase &db, int repeat)
     double saleCpuMs = 0, insertCpuMs = 0;
     {
         const int n = 200;
-        DbTransaction outer(db);
+        DbTransaction outer(db, bareInsert());
         saleCpuMs = elapsedMs([&] {
             for (int i = 0; i < n; ++i)
                 ledger.SaveSale(code, style, 0.01, salePrice, 0, RoundCents(salePrice * 0.01), styleName, 1, today,
@@ -450,7 +459,7 @@ bool runSaving(const QSqlDatabase &db, int repeat)
         }) / n;
         insertCpuMs = elapsedMs([&] {
             for (int i = 0; i < n; ++i) {
-                DbTransaction t(db);
+                DbTransaction t(db, bareInsert());
                 dao.ExecSql(QStringLiteral("insert into BenchInsert (Note) values ('bench')"));
                 t.Commit();
             }

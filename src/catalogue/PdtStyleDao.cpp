@@ -120,7 +120,8 @@ int PdtStyleDao::AddGroup(const QString &name)
 
 void PdtStyleDao::RenameGroup(int id, const QString &name)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改款式组"), QStringLiteral("StyleDefine"), id,
+                                     QStringLiteral("名称 → %1").arg(name)});
     UpdateByKeyId(QStringLiteral("StyleDefine"), {QStringLiteral("StyleCode"), QStringLiteral("StyleName")},
                   {QString(), name}, QStringLiteral("Id"), id);
     rebuildStyleNames(QStringLiteral(",%1:").arg(id));
@@ -140,7 +141,7 @@ bool PdtStyleDao::GroupInUse(int id)
 
 void PdtStyleDao::DeleteGroupWithValues(int id)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除款式组"), QStringLiteral("StyleDefine"), id});
     DeleteByKeyId(QStringLiteral("AllStyle"), QStringLiteral("StyleId"), id);
     DeleteByKeyId(QStringLiteral("StyleDefine"), QStringLiteral("Id"), id);
     tx.Commit();
@@ -156,7 +157,8 @@ int PdtStyleDao::AddValue(int groupId, const QString &name)
 
 void PdtStyleDao::RenameValue(int id, const QString &name)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改款式"), QStringLiteral("AllStyle"), id,
+                                     QStringLiteral("名称 → %1").arg(name)});
     UpdateByKeyId(QStringLiteral("AllStyle"), {QStringLiteral("ItemName")}, {name}, QStringLiteral("Id"), id);
     DbRows group = Select(sql(kGroupOfValue).arg(id));
     if (group.next())
@@ -218,7 +220,8 @@ void PdtStyleDao::DeleteValue(int id)
 
 void PdtStyleDao::ReplaceBindings(const QString &code, const QList<StyleInfo> &styles)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("保存商品款式"), QStringLiteral("PdtStyle"), -1,
+                                     QStringLiteral("商品 %1").arg(code)});
     ExecSql(sql(kDeleteBindings).arg(SqlText::Quote(code)));
     QList<QPair<QString, StyleInfo>> rows;
     for (const StyleInfo &s : styles)

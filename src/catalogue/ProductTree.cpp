@@ -325,7 +325,7 @@ ProductTree::SaveResult ProductTree::SaveTree()
 
     // The transaction holds the write lock from its start, so the table read
     // here includes every save that another computer has committed.
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("保存商品目录"), QStringLiteral("ProductDefine")});
     Signature before;
     m_defineDao->ForEachNode([&](PdtDefineInfo &row) { before.Add(row); });
     if (before != m_signature)

@@ -1,5 +1,7 @@
 #include "BaseDao.h"
 
+#include "DbTransaction.h"
+
 #include "DBMgr.h"
 #include "DbError.h"
 #include "SqlDialect.h"
@@ -253,6 +255,11 @@ QString BaseDao::WithSumRow(const QString &records, const QString &columns, cons
 
 void BaseDao::InsertRow(const QString &table, const QStringList &fields, const SqlValues &values)
 {
+    // The row an operation is about to be logged with needs its Id.
+    if (DbTransaction::WaitsForRecord(m_db, table)) {
+        InsertRowReturningId(table, fields, values);
+        return;
+    }
     checkLengths(fields, values);
     runBound(QStringLiteral("insert into ") + table + QLatin1Char('(') + fields.join(QLatin1Char(','))
                  + QStringLiteral(") values(") + placeholders(values.size()) + QStringLiteral(");"),
@@ -268,7 +275,9 @@ qint64 BaseDao::InsertRowReturningId(const QString &table, const QStringList &fi
     DbRows q = Select(sql + QStringLiteral(" RETURNING Id;"));
     if (!q.next())
         throw DbError(QStringLiteral("插入后没有返回新记录的编号"), sql);
-    return q.value(0).toLongLong();
+    const qint64 id = q.value(0).toLongLong();
+    DbTransaction::NoteRecord(m_db, table, id);
+    return id;
 }
 
 void BaseDao::UpdateByKeyText(const QString &table, const QStringList &fields,

@@ -4,11 +4,33 @@
 #include "DbError.h"
 #include "SqlDialect.h"
 
-DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
+#include <QHash>
+#include <QList>
+
+namespace {
+// The operations of each connection's open transaction, in the order they
+// began.
+QHash<QString, QList<Operation>> &pending()
 {
+    static QHash<QString, QList<Operation>> ops;
+    return ops;
+}
+} // namespace
+
+DbTransaction::DbTransaction(QSqlDatabase db, Operation op) : m_db(db)
+{
+    if (op.Kind.isEmpty())
+        throw DbError(QStringLiteral("保存操作没有名称，未能保存"));
+    if (op.BookedOn.isValid() && !op.LockOverride)
+        OperationLogDao(m_db).CheckOpen(op.BookedOn);
     m_joined = OpenTransactions(m_db) > 0;
-    if (!m_joined)
+    if (!m_joined) {
+        pending().remove(m_db.connectionName());
         SqlDialect::For(m_db).beginWrite(m_db);
+    }
+    QList<Operation> &ops = pending()[m_db.connectionName()];
+    m_index = int(ops.size());
+    ops << std::move(op);
     m_open = true;
     NoteTransaction(m_db, true);
 }
@@ -22,8 +44,52 @@ DbTransaction::~DbTransaction()
         NoteTransaction(m_db, false);
         return;
     }
+    pending().remove(m_db.connectionName());
     NoteTransaction(m_db, false);
     SqlDialect::For(m_db).rollback(m_db);
+}
+
+Operation &DbTransaction::operation()
+{
+    return pending()[m_db.connectionName()][m_index];
+}
+
+void DbTransaction::SetRecord(qint64 recordId)
+{
+    if (m_open)
+        operation().RecordId = recordId;
+}
+
+void DbTransaction::SetDetail(const QString &detail)
+{
+    if (m_open)
+        operation().Detail = detail;
+}
+
+bool DbTransaction::WaitsForRecord(const QSqlDatabase &db, const QString &table)
+{
+    const auto it = pending().constFind(db.connectionName());
+    if (it == pending().constEnd())
+        return false;
+    for (const Operation &op : *it)
+        if (op.RecordId < 0 && op.RecordTable == table)
+            return true;
+    return false;
+}
+
+void DbTransaction::NoteRecord(const QSqlDatabase &db, const QString &table, qint64 id)
+{
+    auto it = pending().find(db.connectionName());
+    if (it == pending().end())
+        return;
+    // The latest operation that waits: an operation joined inside another
+    // inserts its own rows.
+    for (auto op = it->rbegin(); op != it->rend(); ++op) {
+        if (op->RecordId < 0 && op->RecordTable == table) {
+            op->RecordId = id;
+            return;
+        }
+    }
 }
 
 void DbTransaction::Commit()
@@ -36,9 +102,21 @@ void DbTransaction::Commit()
         return;
     }
     if (TransactionSpoiled(m_db)) {
+        pending().remove(m_db.connectionName());
         NoteTransaction(m_db, false);
         SqlDialect::For(m_db).rollback(m_db);
         throw DbError(QStringLiteral("批量保存中有一项未能保存，整批已撤销"), QStringLiteral("COMMIT"));
+    }
+    try {
+        const QList<Operation> ops = pending().take(m_db.connectionName());
+        OperationLogDao log(m_db);
+        for (const Operation &op : ops)
+            if (op.Logged)
+                log.Write(op);
+    } catch (...) {
+        NoteTransaction(m_db, false);
+        SqlDialect::For(m_db).rollback(m_db);
+        throw;
     }
     NoteTransaction(m_db, false);
     try {

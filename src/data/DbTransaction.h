@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationLog.h"
+
 #include <QSqlDatabase>
 
 // A transaction that rolls back unless Commit() was called. Construction
@@ -10,11 +12,17 @@
 // that one (a batch of operations): its Commit writes nothing, and ending
 // without Commit spoils the outer transaction, which then rolls back and
 // throws on its own Commit, so no batch is ever stored half done.
+//
+// Every transaction names the operation it carries out. The outermost one
+// writes one audit log row per named operation (its own and those of the
+// transactions that joined it) just before it commits; a rollback leaves
+// none. An operation dated on or before the period lock is refused before
+// anything starts (PeriodLockedError), unless it carries the override.
 // Throws DbError when the transaction cannot be started or committed.
 class DbTransaction
 {
 public:
-    explicit DbTransaction(QSqlDatabase db);
+    DbTransaction(QSqlDatabase db, Operation operation);
     ~DbTransaction();
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
@@ -23,8 +31,21 @@ public:
     // True when this transaction joined one already open.
     bool Joined() const { return m_joined; }
 
+    // Completes this transaction's operation once its record or its changes
+    // are known.
+    void SetRecord(qint64 recordId);
+    void SetDetail(const QString &detail);
+
+    // Kept for BaseDao: whether an open operation on `db` still waits to
+    // learn the Id of the row it inserts into `table`, and that Id once known.
+    static bool WaitsForRecord(const QSqlDatabase &db, const QString &table);
+    static void NoteRecord(const QSqlDatabase &db, const QString &table, qint64 id);
+
 private:
+    Operation &operation();
+
     QSqlDatabase m_db;
+    int m_index = -1;
     bool m_open = false;
     bool m_joined = false;
 };

@@ -123,6 +123,10 @@ const std::vector<Table> &Tables()
          {{"Id", T::Key}, {"Kind", T::KeyInteger}, {"OriginalId", T::KeyInteger},
           {"ReversalId", T::KeyInteger}, {"ReversedOn", T::Date}, {"Reason", T::Text},
           {"OperatorId", T::Integer}}},
+        {"OperationLog",
+         {{"Id", T::Key}, {"LoggedAt", T::Text}, {"UserId", T::Integer}, {"UserName", T::Text},
+          {"Computer", T::Text}, {"Kind", T::Text}, {"RecordTable", T::Text}, {"RecordId", T::Integer},
+          {"Detail", T::Text}}},
     };
     return tables;
 }
@@ -185,6 +189,7 @@ const QStringList &IndexStatements()
         // row up from either side.
         "CREATE UNIQUE INDEX ux_EntryReversal_Original ON EntryReversal (Kind, OriginalId)",
         "CREATE UNIQUE INDEX ux_EntryReversal_Reversal ON EntryReversal (Kind, ReversalId)",
+        "CREATE INDEX ix_OperationLog_At ON OperationLog (LoggedAt)",
     };
     return indexes;
 }
@@ -217,7 +222,7 @@ QStringList CreateStatements(const SqlDialect &dialect)
 void Create(QSqlDatabase db)
 {
     BaseDao dao(db);
-    DbTransaction tx(db);
+    DbTransaction tx(db, Operation{QStringLiteral("新建账套"), QStringLiteral("SchemaVersion")});
     for (const QString &sql : CreateStatements(dao.Dialect()))
         dao.ExecSql(sql);
     DeliveredRows::Insert(dao);
@@ -229,7 +234,8 @@ void Create(QSqlDatabase db)
 void Upgrade(QSqlDatabase db, int fromVersion)
 {
     BaseDao dao(db);
-    DbTransaction tx(db);
+    DbTransaction tx(db, Operation{QStringLiteral("升级账套"), QStringLiteral("SchemaVersion"), -1,
+                                   QStringLiteral("版本 %1 → %2").arg(fromVersion).arg(CurrentVersion)});
     if (fromVersion < 2) {
         // Version 2: the party indexes of the movement records end with the
         // date, so that a party's month is one short range.
@@ -261,6 +267,14 @@ void Upgrade(QSqlDatabase db, int fromVersion)
             if (index.contains(QStringLiteral(" ON EntryReversal ")))
                 dao.ExecSql(QString(index).replace(QStringLiteral("CREATE UNIQUE INDEX "),
                                                    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")));
+    }
+    if (fromVersion < 5) {
+        // Version 5: the audit trail of every operation.
+        for (const QString &sql : CreateStatements(dao.Dialect()))
+            if (sql.startsWith(QStringLiteral("CREATE TABLE OperationLog ")) || sql.contains(QStringLiteral(" ON OperationLog ")))
+                dao.ExecSql(QString(sql)
+                                .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "))
+                                .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
     }
     dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {CurrentVersion});
     tx.Commit();

@@ -45,6 +45,8 @@ public:
     // The value as a statement built by hand shows it: whole numbers bare,
     // everything else as Literal().
     QString Shown() const;
+    // The value as the user would read it (empty for a null value).
+    QString Text() const { return m_text.value_or(QString()); }
 
 private:
     SqlValue() = default;

@@ -7,6 +7,7 @@
 #include "TextCipher.h"
 
 #include <QDebug>
+#include <QSysInfo>
 
 namespace {
 const QString kCheckLogin = QStringLiteral(
@@ -22,9 +23,33 @@ bool matchesOldForm(const QString &stored, const QString &password)
     const std::optional<QString> clear = TextCipher::TryDecryptText(stored);
     return clear && *clear == password;
 }
+
+// A login, good or failed, is an event of its own in the audit trail; books
+// that cannot be written still let a proven user in.
+void logLogin(QSqlDatabase db, const QString &kind, qint64 loginUserId, const QString &loginName)
+{
+    try {
+        OperationLog::LogEvent(db, Operation{kind, QStringLiteral("LoginUser"), loginUserId,
+                                             QStringLiteral("登录名: %1").arg(loginName)});
+    } catch (const DbError &e) {
+        qWarning().noquote() << "the login could not be logged:" << e.what();
+    }
+}
 } // namespace
 
 int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginInfo &info)
+{
+    const int result = checkLogin(loginName, password, info);
+    if (result == LoginOk) {
+        OperationLog::SetActor(info.UserId, info.UserName, QSysInfo::machineHostName());
+        logLogin(m_db, QStringLiteral("登录"), info.LoginUserId, loginName);
+    } else {
+        logLogin(m_db, QStringLiteral("登录失败"), -1, loginName);
+    }
+    return result;
+}
+
+int SysDao::checkLogin(const QString &loginName, const QString &password, LoginInfo &info)
 {
     DbRows q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
     if (!q.next())
@@ -143,7 +168,17 @@ void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
 {
     // One save is one decision of the user: a new mail account must never
     // end up beside the old server, so all keys are written or none.
-    DbTransaction tx(m_db);
+    const QHash<QString, QString> stored = loadSettings();
+    QStringList keys, before, after, secret;
+    for (const auto &[key, value] : settings) {
+        keys << key;
+        before << stored.value(key);
+        after << value;
+        if (key.contains(QStringLiteral("Pass"), Qt::CaseInsensitive) || key.contains(QStringLiteral("Pwd"), Qt::CaseInsensitive))
+            secret << key;
+    }
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1,
+                                     OperationLog::Changes(keys, before, after, secret)});
     for (const auto &[key, value] : settings)
         ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
     tx.Commit();

@@ -100,7 +100,22 @@ std::pair<QString, QString> adminNames(const AdminInfo &info)
         throw StaffRefusal(kAdminLoginEmpty);
     return names;
 }
+const QString kLoginNameOf = QStringLiteral("select LoginName from LoginUser where Id = %1");
+const QString kGroupOf = QStringLiteral("select AuthGroupName, AuthString from AuthGroup where Id = %1");
 } // namespace
+
+QString SysDao::loginChanges(qint64 loginUserId, const QString &login, bool passwordChanged)
+{
+    QString was;
+    {
+        DbRows q = Select(kLoginNameOf.arg(loginUserId));
+        if (q.next())
+            was = q.value(0).toString();
+    }
+    return OperationLog::Changes({QStringLiteral("登录名"), QStringLiteral("密码")},
+                                 {was, QString()}, {login, passwordChanged ? OperationLog::SecretChanged() : QString()},
+                                 {QStringLiteral("密码")});
+}
 
 quint64 SysDao::UsersVersion()
 {
@@ -152,7 +167,7 @@ QString SysDao::GetEmployeeLoginListSql()
 
 void SysDao::DeleteSysUserAndLogins(int sysUserId)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除用户"), QStringLiteral("SysUser"), sysUserId});
     DeleteSysUserAndLogins(tx, sysUserId);
     tx.Commit();
 }
@@ -184,7 +199,8 @@ void SysDao::AddEmployeeLogin(EmployeeAuthInfo &info)
         throw StaffRefusal(kChooseGroup);
     const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
 
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增用户"), QStringLiteral("LoginUser"), -1,
+                                     QStringLiteral("登录名: %1").arg(login)});
     QString employeeName;
     {
         DbRows q = Select(kLiveEmployeeName.arg(n(info.EmployeeId)));
@@ -224,7 +240,8 @@ void SysDao::UpdateEmployeeLogin(const EmployeeAuthInfo &info)
         throw StaffRefusal(kChooseGroup);
     const std::optional<QString> stored = storedForm(info.LoginPass);
 
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改用户"), QStringLiteral("LoginUser"), info.LoginUserId});
+    tx.SetDetail(loginChanges(info.LoginUserId, login, info.LoginPass.has_value()));
     {
         DbRows q = Select(kAssignableGroup.arg(n(info.GroupId), n(AdminGroupMarker)));
         if (!q.next())
@@ -247,7 +264,7 @@ void SysDao::DeleteEmployeeLogin(int sysUserId, int loginUserId)
 {
     if (sysUserId <= 0 && loginUserId <= 0)
         return;
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除用户"), QStringLiteral("LoginUser"), loginUserId});
     if (sysUserId > 0) {
         {
             DbRows q = Select(kSysUserGroup.arg(n(sysUserId)));
@@ -283,7 +300,8 @@ void SysDao::AddAdmin(AdminInfo &info)
     const auto [name, login] = adminNames(info);
     const QString stored = PasswordHash::Hash(info.LoginPass.value_or(QString()));
 
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增管理员"), QStringLiteral("AdminUser"), -1,
+                                     QStringLiteral("登录名: %1").arg(login)});
     refuseIfTaken(kAdminNameTaken, name, -1, kAdminNameUsed);
     refuseIfTaken(kLoginNameTaken, login, -1, kAdminLoginUsed);
     const qint64 adminId = InsertRowReturningId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name});
@@ -307,7 +325,8 @@ void SysDao::UpdateAdmin(AdminInfo &info)
     const auto [name, login] = adminNames(info);
     const std::optional<QString> stored = storedForm(info.LoginPass);
 
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改管理员"), QStringLiteral("AdminUser"), info.AdminId});
+    tx.SetDetail(loginChanges(info.LoginUserId, login, info.LoginPass.has_value()));
     refuseIfTaken(kAdminNameTaken, name, info.AdminId, kAdminNameUsed);
     refuseIfTaken(kLoginNameTaken, login, info.LoginUserId, kAdminLoginUsed);
     UpdateByKeyId(QStringLiteral("AdminUser"), {QStringLiteral("UserName")}, {name}, QStringLiteral("Id"), info.AdminId);
@@ -321,8 +340,11 @@ void SysDao::UpdateAdmin(AdminInfo &info)
 
 void SysDao::SetLoginPassword(int loginUserId, const QString &password)
 {
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改密码"), QStringLiteral("LoginUser"), loginUserId,
+                                     QStringLiteral("密码: ") + OperationLog::SecretChanged()});
     UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginPass")}, {PasswordHash::Hash(password)},
                   QStringLiteral("Id"), loginUserId);
+    tx.Commit();
 }
 
 void SysDao::DeleteAdmin(const AdminInfo &info)
@@ -334,7 +356,7 @@ void SysDao::DeleteAdmin(const AdminInfo &info)
     // The rows that belong to the administrator by the rules, whatever ids
     // the record carries: his user is the administrators' group's user with
     // his AdminId, and every login points to that user.
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除管理员"), QStringLiteral("AdminUser"), info.AdminId});
     ExecSql(kDeleteAdmin.arg(n(info.AdminId)));
     ExecSql(kDeleteAdminLogins.arg(n(info.AdminId), n(AdminGroupId)));
     ExecSql(kDeleteAdminUser.arg(n(info.AdminId), n(AdminGroupId)));
@@ -376,7 +398,8 @@ void SysDao::AddAuthGroup(const QString &name, const QString &authString)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         throw StaffRefusal(kGroupNameEmpty);
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增权限组"), QStringLiteral("AuthGroup"), -1,
+                                     QStringLiteral("名称: %1; 权限: %2").arg(trimmed, authString)});
     refuseIfTaken(kGroupNameTaken, trimmed, -1, kGroupNameUsed);
     InsertRow(QStringLiteral("AuthGroup"),
               {QStringLiteral("AuthGroupName"), QStringLiteral("AuthString"), QStringLiteral("AuthGroupId")},
@@ -395,7 +418,13 @@ void SysDao::UpdateAuthGroup(int id, const QString &name, const QString &authStr
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         throw StaffRefusal(kGroupNameEmpty);
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改权限组"), QStringLiteral("AuthGroup"), id});
+    {
+        DbRows q = Select(kGroupOf.arg(n(id)));
+        if (q.next())
+            tx.SetDetail(OperationLog::Changes({QStringLiteral("名称"), QStringLiteral("权限")},
+                                               {q.value(0).toString(), q.value(1).toString()}, {trimmed, authString}));
+    }
     {
         DbRows q = Select(kGroupMarker.arg(n(id)));
         if (q.next() && q.value(0).toInt() != -1)
@@ -417,7 +446,7 @@ void SysDao::DeleteAuthGroup(int id)
 {
     if (id <= 0)
         return;
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除权限组"), QStringLiteral("AuthGroup"), id});
     {
         DbRows q = Select(kGroupMarker.arg(n(id)));
         if (q.next() && q.value(0).toInt() != -1)

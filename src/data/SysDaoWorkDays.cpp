@@ -18,7 +18,8 @@ QString monthColumn(int month)
 void SysDao::SaveWorkDays(int year, int month, int days)
 {
     const QString column = monthColumn(month);
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改工作日"), QStringLiteral("WorkDays"), -1,
+                                     QStringLiteral("%1年%2月: %3天").arg(year).arg(month).arg(days)});
     DbRows q = Select(kYearRow.arg(year));
     const bool found = q.next();
     const int id = found ? q.value(0).toInt() : -1;

@@ -123,7 +123,7 @@ public:
     Summary Run()
     {
         {
-            DbTransaction tx(m_db);
+            DbTransaction tx(m_db, Operation{QStringLiteral("生成演示账套"), QStringLiteral("ProductDefine")});
             makeCatalogue();
             makeParties();
             makeStaff();
@@ -131,7 +131,7 @@ public:
         }
         try {
             bookHistory();
-            DbTransaction tx(m_db);
+            DbTransaction tx(m_db, Operation{QStringLiteral("生成演示出勤"), QStringLiteral("EmployeeWork")});
             bookAttendance();
             tx.Commit();
         } catch (const Cancelled &) {
@@ -597,7 +597,7 @@ private:
         QDate month;
         for (qint64 i = 0; i < total; ++i) {
             if (!tx)
-                tx.emplace(m_db);
+                tx.emplace(m_db, Operation{QStringLiteral("生成演示记录"), QStringLiteral("PdtDecRecord")});
             const QDate date = m_start.addDays(i * days / total);
             if (month.isValid() && (date.year() != month.year() || date.month() != month.month()))
                 monthStart(date);

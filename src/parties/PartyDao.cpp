@@ -1,5 +1,7 @@
 #include "PartyDao.h"
 
+#include "DbTransaction.h"
+
 namespace {
 const QString kList = QStringLiteral("select Id, %2 from %1 order by Id");
 const QString kQuery = QStringLiteral("select %2 from %1 a, Codes b, Codes c where a.%3 = b.Id and a.%4 = c.Id");
@@ -9,6 +11,7 @@ const QString kQueryOrder = QStringLiteral(" order by a.Id");
 const QString kEmails = QStringLiteral("select EMail from %1 order by Id");
 const QString kRecordsOf = QStringLiteral("select count(*) as RecordCounts from %1 where %2 = %3");
 const QString kKey = QStringLiteral("Id");
+const QString kRow = QStringLiteral("select %2 from %1 where Id = %3");
 
 QString table(const PartyShape &shape)
 {
@@ -18,6 +21,21 @@ QString table(const PartyShape &shape)
 QString column(const PartyShape &shape, const char *suffix)
 {
     return shape.Party + QLatin1String(suffix);
+}
+
+// "新增客户", "修改供应商", ...: what the audit trail calls an operation.
+QString kind(const char *verb, const PartyShape &shape)
+{
+    return QString::fromUtf8(verb)
+        + (shape.Party == QLatin1String("Client") ? QStringLiteral("客户") : QStringLiteral("供应商"));
+}
+
+QStringList texts(const SqlValues &values)
+{
+    QStringList out;
+    for (const SqlValue &v : values)
+        out << v.Text();
+    return out;
 }
 } // namespace
 
@@ -44,17 +62,33 @@ QString PartyDao::QuerySql(const PartyShape &shape, const QString &nameFilter, i
 
 int PartyDao::Add(const SqlValues &values)
 {
-    return static_cast<int>(InsertRowReturningId(table(m_shape), m_shape.Fields, values));
+    DbTransaction tx(m_db, Operation{kind("新增", m_shape), table(m_shape), -1,
+                                     OperationLog::Changes(m_shape.Fields, {}, texts(values))});
+    const int id = static_cast<int>(InsertRowReturningId(table(m_shape), m_shape.Fields, values));
+    tx.Commit();
+    return id;
 }
 
 void PartyDao::Update(int id, const SqlValues &values)
 {
+    DbTransaction tx(m_db, Operation{kind("修改", m_shape), table(m_shape), id});
+    QStringList before;
+    {
+        DbRows q = Select(kRow.arg(table(m_shape), m_shape.Fields.join(QLatin1Char(','))).arg(id));
+        if (q.next())
+            for (int i = 0; i < m_shape.Fields.size(); ++i)
+                before << q.value(i).toString();
+    }
+    tx.SetDetail(OperationLog::Changes(m_shape.Fields, before, texts(values)));
     UpdateByKeyId(table(m_shape), m_shape.Fields, values, kKey, id);
+    tx.Commit();
 }
 
 void PartyDao::Delete(int id)
 {
+    DbTransaction tx(m_db, Operation{kind("删除", m_shape), table(m_shape), id});
     DeleteByKeyId(table(m_shape), kKey, id);
+    tx.Commit();
 }
 
 QStringList PartyDao::Emails()

@@ -100,7 +100,9 @@ QDateTime clock(EmployeeDao &dao, int employeeId, const QDateTime &serverTime, A
 {
     const QDate date = serverTime.date();
     const QTime time = wholeSeconds(serverTime).time();
-    DbTransaction tx(dao.GetConnection());
+    DbTransaction tx(dao.GetConnection(),
+                     Operation{kind == AttendanceRules::Clock::In ? QStringLiteral("上班登记") : QStringLiteral("下班登记"),
+                               QStringLiteral("EmployeeWork"), -1, QStringLiteral("员工 %1").arg(employeeId)});
     const EmployeeSettingInfo hours = workHours(dao.GetConnection());
     const AttendanceRules::StoredDay day = dao.GetStoredDay(employeeId, date);
     const AttendanceRules::ClockOutcome outcome = AttendanceRules::ApplyClock(day, kind, time, hours);
@@ -132,7 +134,8 @@ QDateTime EmployeeDao::ClockOut(int employeeId, const QDateTime &serverTime)
 
 void EmployeeDao::SetWorkState(int employeeId, const QDate &date, int stateId)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改出勤"), QStringLiteral("EmployeeWork"), -1,
+                                     QStringLiteral("员工 %1, %2, 状态 %3").arg(employeeId).arg(date.toString(Qt::ISODate)).arg(stateId)});
     const AttendanceRules::StoredDay day = GetStoredDay(employeeId, date);
     if (day.exists)
         ExecSql(kSetState.arg(stateId).arg(day.id));

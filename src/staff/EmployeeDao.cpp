@@ -54,7 +54,7 @@ void EmployeeDao::UpdateEmployee(const EmployeeInfo &info)
 {
     // The login's user carries a copy of the name (the operator lists and
     // the sales records show it), so both change together.
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改员工"), QStringLiteral("EmployeeInfo"), info.Id});
     UpdateByKeyId(QStringLiteral("EmployeeInfo"), kEditedFields, editedValues(info), QStringLiteral("Id"), info.Id);
     SysDao(m_db).RenameEmployeeUser(tx, info.Id, info.EmployeeName);
     tx.Commit();
@@ -67,7 +67,7 @@ void EmployeeDao::DeleteEmployee(int id)
 
 bool EmployeeDao::DeleteEmployeeAndLogin(int id)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除员工"), QStringLiteral("EmployeeInfo"), id});
     DeleteEmployee(id);
     SysDao sys(m_db);
     const int sysUserId = sys.FindEmployeeSysUser(id);

@@ -47,6 +47,14 @@ const QString kRecordQuery = QStringLiteral(
     "left join SysUser d on a.OperatorId = d.Id) where %3%4");
 } // namespace
 
+Operation PdtStockDao::booking(const QString &kind, const QString &table, const QDate &date) const
+{
+    Operation op{kind, table};
+    op.BookedOn = date;
+    op.LockOverride = m_lockOverride;
+    return op;
+}
+
 double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, double e)
 {
     if (c0 <= 0 && c1 > 0)
@@ -172,7 +180,7 @@ void PdtStockDao::SavePurchase(const QString &code, const QString &style, double
                                int operatorId, const QDate &date, const QString &remark,
                                const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("进货"), QStringLiteral("PdtIncRecord"), date));
     const Stock s = ReadStock(code, style);
     const double cost = AveragePrice(s.Count, s.Price, count, price, extraPay);
     const double after = s.Count + count;
@@ -196,7 +204,7 @@ void PdtStockDao::SaveSupplierReturn(const QString &code, const QString &style, 
                                      int supplierId, int operatorId, const QDate &date, const QString &remark,
                                      const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("退货给供应商"), QStringLiteral("SupplierPdtReturn"), date));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
@@ -220,7 +228,7 @@ void PdtStockDao::SaveSale(const QString &code, const QString &style, double cou
                            const QDate &date, int clientFromType, int clientId, const QString &remark,
                            const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("销售"), QStringLiteral("PdtDecRecord"), date));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
@@ -243,7 +251,7 @@ void PdtStockDao::SaveClientReturn(const QString &code, const QString &style, do
                                    const QDate &date, int clientFromType, int clientId, const QString &remark,
                                    const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("客户退货"), QStringLiteral("ClientPdtReturn"), date));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((s.Price - price) * count - extraPay);
     writeStock(s, code, style, s.Count + count, s.Price, groupIds, valueIds);
@@ -265,7 +273,7 @@ void PdtStockDao::SaveLoss(const QString &code, const QString &style, double cou
                            int operatorId, const QString &remark, const QList<int> &groupIds,
                            const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("报损"), QStringLiteral("PdtLoss"), date));
     const Stock s = ReadStock(code, style);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
     addMonthStockValue(-count * s.Price, date.year(), date.month());
@@ -279,7 +287,7 @@ void PdtStockDao::SaveStockChange(const QString &code, const QString &style, con
                                   int operatorId, const QString &remark, const QList<int> &groupIds,
                                   const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(count > 0 ? QStringLiteral("入库") : QStringLiteral("出库"), QStringLiteral("PdtChange"), date));
     const Stock s = ReadStock(code, style);
     const double price = unitCost.value_or(s.Price);
     const double cost = AveragePrice(s.Count, s.Price, count, price, 0);
@@ -298,7 +306,7 @@ bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &
                               const QList<int> &groupIds, const QList<int> &valueIds, const QDate &today,
                               std::optional<Stock> expected)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("库存调整"), QStringLiteral("PdtCount"), today));
     DbRows old = Select(kStockRowById.arg(rowId));
     if (!old.next())
         return false;
@@ -319,7 +327,7 @@ bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &
 void PdtStockDao::SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
                                   int employeeId, int operatorId, const QString &remark)
 {
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("收支记账"), QStringLiteral("OtherIncome"), date));
     amount = RoundCents(amount);
     InsertRow("OtherIncome",
               {"IncomeType", "IncomeAmount", "IncomeDate", "ClientId", "SupplierId", "EmployeeId", "OperatorId",

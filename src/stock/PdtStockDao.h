@@ -2,6 +2,7 @@
 
 #include "BaseDao.h"
 #include "ReversalClauses.h"
+#include "OperationLog.h"
 
 #include <QDate>
 #include <QList>
@@ -33,6 +34,11 @@ public:
     // c0 at p0. Without positive stock before (c0 <= 0) an incoming quantity
     // costs what it came in at; 0 when nothing remains.
     static double AveragePrice(double c0, double p0, double c1, double p1, double e);
+
+    // Every entry dated on or before the period lock is refused unless the
+    // user confirmed booking there; this ledger then books anyway and the
+    // audit trail says so.
+    void SetLockOverride(bool allowed) { m_lockOverride = allowed; }
 
     Stock ReadStock(const QString &code, const QString &style);
 
@@ -131,6 +137,11 @@ private:
     ReversalPlan planReversal(EntryKind kind, qint64 id, const QDate &date);
     // Posts an income or expense entry's amount to its party.
     void postMoneyEntry(const QDate &date, int incomeType, double amount, int clientId, int supplierId);
+    // The operation an entry of `kind` on `date` logs, checked against the lock.
+    Operation booking(const QString &kind, const QString &table, const QDate &date) const;
+
+    bool m_lockOverride = false;
+
     // Writes the stock row; a new row marks its style groups and values in use.
     void writeStock(const Stock &before, const QString &code, const QString &style, double count, double price,
                     const QList<int> &groupIds, const QList<int> &valueIds);

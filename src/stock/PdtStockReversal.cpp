@@ -241,7 +241,7 @@ qint64 PdtStockDao::Reverse(EntryKind kind, qint64 id, const QDate &date, const 
             *refusal = QStringLiteral("请填写冲销原因。");
         return -1;
     }
-    DbTransaction tx(m_db);
+    DbTransaction tx(m_db, booking(QStringLiteral("冲销"), ReversalClauses::TableOf(kind), date));
     ReversalPlan plan = planReversal(kind, id, date);
     const ReversalPreview &p = plan.preview;
     if (!p.CanReverse()) {

@@ -67,6 +67,7 @@ const Node expectedTree[] = {
     {"工作时间设置", 1},
     {"数据库设置", 1},
     {"数据备份与恢复", 1},
+    {"操作日志", 1},
     {"网络用户设置", 0},
     {"快速开始使用本系统", 0},
     {"常见问题", 0},
@@ -80,8 +81,8 @@ QString u(const char *s)
 
 TEST(HelpContentTest, HoldsOneTopicPerTreeNode)
 {
-    ASSERT_EQ(expectedCount, 55);
-    EXPECT_EQ(HelpContent::Topics().size(), 55);
+    ASSERT_EQ(expectedCount, 56);
+    EXPECT_EQ(HelpContent::Topics().size(), 56);
 }
 
 TEST(HelpContentTest, CaptionsAndDepthsFollowTheTopicTree)
@@ -136,23 +137,25 @@ TEST(HelpContentTest, ClosingTopicsCarryTheirEssentials)
         {51, "\"立即备份\""},
         {51, "恢复前备份_"},
         {51, ".sha256"},
-        {52, "Data/Lumora.db"},
-        {52, "Lumora.ini"},
-        {52, "DataPath=postgresql://"},
-        {52, "--create-database"},
-        {52, "Role=client"},
-        {52, "数据库服务器"},
-        {52, "测试连接"},
-        {52, "在服务器上新建账套"},
-        {52, "另一台电脑正在保存，请稍后再试"},
-        {53, "\"Admin\""},
-        {53, "商品树管理"},
-        {53, "商品采购"},
-        {53, "商品日常销售"},
-        {54, "\"您所在的用户组没有权限访问该模块!\""},
-        {54, "数据库备份_运行后.data"},
-        {54, "设置数据库路径"},
-        {54, "密码"},
+        {52, "账期锁定至"},
+        {52, "已修改"},
+        {53, "Data/Lumora.db"},
+        {53, "Lumora.ini"},
+        {53, "DataPath=postgresql://"},
+        {53, "--create-database"},
+        {53, "Role=client"},
+        {53, "数据库服务器"},
+        {53, "测试连接"},
+        {53, "在服务器上新建账套"},
+        {53, "另一台电脑正在保存，请稍后再试"},
+        {54, "\"Admin\""},
+        {54, "商品树管理"},
+        {54, "商品采购"},
+        {54, "商品日常销售"},
+        {55, "\"您所在的用户组没有权限访问该模块!\""},
+        {55, "数据库备份_运行后.data"},
+        {55, "设置数据库路径"},
+        {55, "密码"},
     };
     const QList<HelpContent::Topic> &topics = HelpContent::Topics();
     ASSERT_EQ(topics.size(), expectedCount);

@@ -137,6 +137,7 @@ TEST_F(MainWindowTest, ThePermissionTableFollowsTheGroupsFlags)
         {3, 3, 13}, {3, 4, 13}, {3, 5, 14}, {3, 6, 14}, {4, 0, 15}, {4, 1, 15}, {4, 10, 16}, {5, 0, 18},
         {5, 1, 19}, {5, 2, 5}, {6, 0, 20}, {6, 1, 21}, {6, 2, 9}, {7, 0, 22}, {7, 1, 24}, {7, 2, 24},
         {7, 3, 26}, {7, 4, 25}, {8, 0, 17}, {8, 6, 17}, {9, 0, 27}, {9, 3, 6}, {9, 6, 27}, {9, 7, 27},
+        {9, 8, 27},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ModuleTable::At(c.module).functions[c.function].permission, c.flag) << c.module << "," << c.function;
@@ -544,7 +545,7 @@ TEST_F(MainWindowTest, EveryBuiltFunctionOpensItsWindow)
         {5, 2, "TFinanceHistoryFrm", "客户信息帐务往来"}, {6, 0, "TSupplierEditFrm", nullptr},
         {6, 1, "TClientMailFrm", nullptr},       {6, 2, "TFinanceHistoryFrm", "供应商帐务往来"},
         {9, 3, "TMailSettingFrm", nullptr},      {9, 6, "TDatabaseSettingFrm", nullptr},
-        {9, 7, "TBackupFrm", nullptr},
+        {9, 7, "TBackupFrm", nullptr},            {9, 8, "TOperationLogFrm", nullptr},
     };
     QString title;
     main->SetModalRunner([&](QDialog *d) {

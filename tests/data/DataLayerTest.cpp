@@ -149,12 +149,12 @@ TEST_P(DataLayerTest, TransactionRollsBackUnlessCommitted)
 {
     BaseDao dao;
     {
-        DbTransaction tx(dao.GetConnection());
+        DbTransaction tx(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         dao.InsertRow("AdminUser", {"UserName"}, {"回滚"});
     }
     EXPECT_EQ(scalar("select count(*) from AdminUser where UserName = '回滚'"), "0");
     {
-        DbTransaction tx(dao.GetConnection());
+        DbTransaction tx(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         dao.InsertRow("AdminUser", {"UserName"}, {"提交"});
         tx.Commit();
     }
@@ -164,7 +164,7 @@ TEST_P(DataLayerTest, TransactionRollsBackUnlessCommitted)
     // caller and nothing of the transaction remains.
     EXPECT_THROW(
         {
-            DbTransaction tx(dao.GetConnection());
+            DbTransaction tx(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
             dao.InsertRow("AdminUser", {"UserName"}, {"一半"});
             dao.ExecSql("insert into NoSuchTable(X) values('1')");
             tx.Commit();
@@ -185,7 +185,7 @@ TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
         return scalar(QStringLiteral("select count(*) from AdminUser where UserName = '%1'").arg(name));
     };
     const auto bookOne = [&](const char *name, bool commit) {
-        DbTransaction inner(dao.GetConnection());
+        DbTransaction inner(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         EXPECT_TRUE(inner.Joined());
         dao.InsertRow("AdminUser", {"UserName"}, {name});
         if (commit)
@@ -194,7 +194,7 @@ TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
 
     // Inner ones committed, the outer one not: nothing stays.
     {
-        DbTransaction outer(dao.GetConnection());
+        DbTransaction outer(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         EXPECT_FALSE(outer.Joined());
         bookOne("批甲", true);
         bookOne("批乙", true);
@@ -204,7 +204,7 @@ TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
 
     // Inner ones committed, then the outer one: everything stays.
     {
-        DbTransaction outer(dao.GetConnection());
+        DbTransaction outer(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         bookOne("批丙", true);
         bookOne("批丁", true);
         outer.Commit();
@@ -215,7 +215,7 @@ TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
     // One inner one fails after another succeeded: the outer Commit throws
     // and neither row stays, also the one written by the outer itself.
     {
-        DbTransaction outer(dao.GetConnection());
+        DbTransaction outer(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         dao.InsertRow("AdminUser", {"UserName"}, {"批外"});
         bookOne("批戊", true);
         bookOne("批己", false);
@@ -228,13 +228,13 @@ TEST_P(DataLayerTest, NestedTransactionsJoinTheOuterOne)
     // A failure spoils only its own batch: the next transaction, alone or as
     // a batch, commits again.
     {
-        DbTransaction alone(dao.GetConnection());
+        DbTransaction alone(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         EXPECT_FALSE(alone.Joined());
         dao.InsertRow("AdminUser", {"UserName"}, {"批庚"});
         alone.Commit();
     }
     {
-        DbTransaction outer(dao.GetConnection());
+        DbTransaction outer(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         bookOne("批辛", true);
         outer.Commit();
     }
@@ -252,7 +252,7 @@ TEST_P(DataLayerTest, StatementHookCanFailAnyStatement)
     BaseDao dao;
     EXPECT_THROW(
         {
-            DbTransaction tx(dao.GetConnection());
+            DbTransaction tx(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
             dao.InsertRow("AdminUser", {"UserName"}, {"甲"});
             dao.InsertRow("AdminUser", {"UserName"}, {"乙"});
             tx.Commit();

@@ -41,7 +41,7 @@ private:
 void saveProduct(const QString &code)
 {
     BaseDao dao;
-    DbTransaction transaction(dao.GetConnection());
+    DbTransaction transaction(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
     dao.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"}, {code, "", 0, code});
     dao.ExecSql("update ProductDefine set Pdt_Name = 'saved " + code + "' where PdtCode = 'P0'");
     transaction.Commit();
@@ -234,7 +234,7 @@ TEST_F(DroppedConnectionTest, ConnectionDroppedInsideASaveIsNeverReopenedUnderIt
 {
     {
         BaseDao dao;
-        DbTransaction transaction(dao.GetConnection());
+        DbTransaction transaction(dao.GetConnection(), Operation{QStringLiteral("测试"), QString()});
         dao.InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"}, {"P1", "", 0, "P1"});
         QSqlQuery q(m_admin);
         ASSERT_TRUE(q.exec("select pid from pg_stat_activity where datname = current_database() "

@@ -1,0 +1,128 @@
+#include "OperationLog.h"
+
+#include "DbTransaction.h"
+#include "SqlDialect.h"
+#include "SysDao.h"
+
+#include <QDateTime>
+
+namespace {
+struct Actor
+{
+    int id = -1;
+    QString name;
+    QString computer;
+};
+
+Actor &actor()
+{
+    static Actor a;
+    return a;
+}
+
+const QString kLogFields = QStringLiteral("LoggedAt,UserId,UserName,Computer,Kind,RecordTable,RecordId,Detail");
+const QString kLogQuery = QStringLiteral(
+    "select LoggedAt, UserName, Computer, Kind, RecordTable, RecordId, Detail, Id from OperationLog "
+    "where LoggedAt >= %1 and LoggedAt < %2%3 order by LoggedAt desc, Id desc");
+} // namespace
+
+PeriodLockedError::PeriodLockedError(const QDate &lock, const QDate &date)
+    : DbError(QStringLiteral("该日期在账期锁定日 %1 之前或当天,不能记账").arg(lock.toString(QStringLiteral("yyyy-MM-dd")))),
+      m_lock(lock), m_date(date)
+{
+}
+
+namespace OperationLog {
+
+void SetActor(int userId, const QString &userName, const QString &computer)
+{
+    actor() = Actor{userId, userName, computer};
+}
+
+int ActorId() { return actor().id; }
+QString ActorName() { return actor().name; }
+QString ActorComputer() { return actor().computer; }
+
+QString SecretChanged() { return QStringLiteral("已修改"); }
+
+QString Changes(const QStringList &fields, const QStringList &before, const QStringList &after,
+                const QStringList &secretFields)
+{
+    QStringList parts;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString was = before.value(i);
+        const QString now = after.value(i);
+        if (was == now)
+            continue;
+        if (secretFields.contains(fields[i]))
+            parts << fields[i] + QStringLiteral(": ") + SecretChanged();
+        else
+            parts << QStringLiteral("%1: %2 → %3").arg(fields[i], was, now);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+QString LockSettingKey() { return QStringLiteral("账期锁定至"); }
+
+void LogEvent(QSqlDatabase db, const Operation &op)
+{
+    DbTransaction tx(db, op);
+    tx.Commit();
+}
+
+} // namespace OperationLog
+
+void OperationLogDao::Write(const Operation &op)
+{
+    DbRows clock = Select(Dialect().serverClockSql());
+    const double seconds = clock.next() ? clock.value(0).toDouble() : 0;
+    clock.finish();
+    const QDateTime at = seconds > 0 ? QDateTime::fromSecsSinceEpoch(qint64(seconds)) : QDateTime::currentDateTime();
+    QString detail = op.Detail;
+    if (op.LockOverride) {
+        const QString note = QStringLiteral("账期锁定日 %1 之前或当天记账(已确认)")
+                                 .arg(LockDate().toString(QStringLiteral("yyyy-MM-dd")));
+        detail = detail.isEmpty() ? note : detail + QStringLiteral("; ") + note;
+    }
+    InsertRow(QStringLiteral("OperationLog"), kLogFields.split(QLatin1Char(',')),
+              {at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), OperationLog::ActorId(), OperationLog::ActorName(),
+               OperationLog::ActorComputer(), op.Kind, op.RecordTable, op.RecordId, detail});
+}
+
+QDate OperationLogDao::LockDate()
+{
+    return QDate::fromString(SysDao(m_db).LoadSetting(OperationLog::LockSettingKey()).trimmed(), Qt::ISODate);
+}
+
+void OperationLogDao::SaveLockDate(const QDate &date)
+{
+    SysDao(m_db).SaveSetting(OperationLog::LockSettingKey(),
+                             date.isValid() ? date.toString(Qt::ISODate) : QString());
+}
+
+void OperationLogDao::CheckOpen(const QDate &date)
+{
+    const QDate lock = LockDate();
+    if (lock.isValid() && date <= lock)
+        throw PeriodLockedError(lock, date);
+}
+
+QStringList OperationLogDao::Kinds()
+{
+    QStringList kinds;
+    DbRows q = Select(QStringLiteral("select distinct Kind from OperationLog order by Kind"));
+    while (q.next())
+        kinds << q.value(0).toString();
+    return kinds;
+}
+
+QString OperationLogDao::Query(const QDate &begin, const QDate &end, int userId, const QString &kind) const
+{
+    QString filter;
+    if (userId >= 0)
+        filter += QStringLiteral(" and UserId = %1").arg(userId);
+    if (!kind.isEmpty())
+        filter += QStringLiteral(" and Kind = %1").arg(SqlText::Quote(kind));
+    return kLogQuery.arg(SqlText::Quote(begin.toString(Qt::ISODate)),
+                         SqlText::Quote(end.addDays(1).toString(Qt::ISODate)), filter);
+}
