@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "AppWindowKit.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbConnector.h"
@@ -39,13 +40,7 @@ protected:
         CommonInfo::Destroy();
     }
 
-    static void click(QWidget *window, const char *name)
-    {
-        auto *button = window->findChild<QPushButton *>(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->isVisible()) << name;
-        button->click();
-    }
+    static void click(QWidget *window, const char *name) { AppWindowKit::ClickVisible(window, name); }
 
     // Types the server's location and password into the fields, as a user does.
     static void typeServer(QWidget *window, const DbLocation &location, const QString &password)

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "AppWindowKit.h"
 #include "AppSession.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
@@ -37,21 +38,9 @@ protected:
         CommonInfo::Destroy();
     }
 
-    static void click(QWidget *window, const char *name)
-    {
-        auto *button = window->findChild<QPushButton *>(name);
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->isVisible()) << name;
-        button->click();
-    }
+    static void click(QWidget *window, const char *name) { AppWindowKit::ClickVisible(window, name); }
 
-    QString makeDatabase(const QString &name)
-    {
-        const QString path = AppPaths::Home() + QLatin1Char('/') + name;
-        DbConnector::CreateNew(DbLocation::File(path), QString(), "maker");
-        ReleaseConnection("maker");
-        return path;
-    }
+    QString makeDatabase(const QString &name) { return AppWindowKit::MakeBooksInHome(name); }
 
     QTemporaryDir m_dir;
     RecordingSeamScope m_seam;

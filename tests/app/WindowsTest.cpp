@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "AppWindowKit.h"
 #include "AppSession.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
@@ -51,13 +52,7 @@ protected:
         button->click();
     }
 
-    QString makeDatabase(const QString &name)
-    {
-        const QString path = AppPaths::Home() + QLatin1Char('/') + name;
-        DbConnector::CreateNew(DbLocation::File(path), QString(), "maker");
-        ReleaseConnection("maker");
-        return path;
-    }
+    QString makeDatabase(const QString &name) { return AppWindowKit::MakeBooksInHome(name); }
 
     QTemporaryDir m_dir;
     RecordingMessageSeam *m_seam = nullptr;
