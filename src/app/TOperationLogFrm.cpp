@@ -3,10 +3,17 @@
 #include "ErrorGuard.h"
 #include "MessageSeam.h"
 #include "OperationLog.h"
+#include "PictureToolbar.h"
 #include "ResultGrid.h"
 #include "SysDao.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +39,15 @@ TOperationLogFrm::TOperationLogFrm(QWidget *parent)
     save->setObjectName(QStringLiteral("btnSaveLock"));
     AddToPanel(save);
     connect(save, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { SaveLock(); }); });
+    QAbstractButton *open = Toolbar()->AddPicture(PictureToolbar::Art::Edit, QStringLiteral("查看记录"),
+                                                  QStringLiteral("tbOpenRecord"));
+    connect(open, &QAbstractButton::clicked, this, [this] {
+        GuardAction(this, [this] { OpenRecord(Grid()->CurrentRow()); });
+    });
     FinishLayout(QStringLiteral("grdOperationLog"), 900, 520);
+    connect(Grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        GuardAction(this, [this, index] { OpenRecord(index.row()); });
+    });
 }
 
 void TOperationLogFrm::Opened()
@@ -72,4 +87,50 @@ void TOperationLogFrm::SaveLock()
     MessageSeam::Current().Information(
         this, date.isValid() ? QStringLiteral("账期已锁定至 %1。").arg(date.toString(QStringLiteral("yyyy-MM-dd")))
                              : QStringLiteral("账期已解除锁定。"));
+}
+
+QDialog *TOperationLogFrm::OpenRecord(int row)
+{
+    ResultGridModel *model = Grid()->Model();
+    if (row < 0 || row >= Grid()->RowCount()) {
+        MessageSeam::Current().Information(this, QStringLiteral("请先选中一行日志。"));
+        return nullptr;
+    }
+    const QString table = model->RawValue(row, QStringLiteral("RecordTable")).toString();
+    const QVariant idValue = model->RawValue(row, QStringLiteral("RecordId"));
+    const qint64 id = idValue.isNull() ? -1 : idValue.toLongLong();
+    if (table.isEmpty() || id < 0) {
+        MessageSeam::Current().Information(this, QStringLiteral("这一行日志没有指向某条记录（如登录、设置的修改）。"));
+        return nullptr;
+    }
+    const QList<QPair<QString, QString>> fields = OperationLogDao().RecordFields(table, id);
+    if (fields.isEmpty()) {
+        MessageSeam::Current().Information(
+            this, QStringLiteral("记录 %1 #%2 已不存在（已被删除）。").arg(table).arg(id));
+        return nullptr;
+    }
+    auto *dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("dlgLogRecord"));
+    dialog->setWindowTitle(QStringLiteral("记录 %1 #%2").arg(table).arg(id));
+    auto *grid = new QTableWidget(int(fields.size()), 2, dialog);
+    grid->setObjectName(QStringLiteral("grdRecordFields"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("字段"), QStringLiteral("值")});
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < fields.size(); ++i) {
+        grid->setItem(i, 0, new QTableWidgetItem(fields[i].first));
+        grid->setItem(i, 1, new QTableWidgetItem(fields[i].second));
+    }
+    grid->resizeColumnToContents(0);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("关闭"));
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(grid);
+    layout->addWidget(buttons);
+    dialog->resize(460, 420);
+    dialog->show();
+    return dialog;
 }

@@ -3,6 +3,7 @@
 #include "LineQueryWindow.h"
 
 class QComboBox;
+class QDialog;
 class QDateEdit;
 
 // The audit trail ("操作日志"): who did what and when, by period, user and
@@ -17,6 +18,9 @@ public:
     void Query() override;
     // Stores the lock date shown (an empty box lifts the lock). Throws DbError.
     void SaveLock();
+    // Shows the record the line names, as it stands now, in a window of its
+    // own (returned; it closes itself), or says why it cannot. Throws DbError.
+    QDialog *OpenRecord(int row);
 
 protected:
     // Offers the users and kinds, shows the lock and lists this month.

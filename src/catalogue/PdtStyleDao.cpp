@@ -112,10 +112,13 @@ QList<StyleAttrInfo> PdtStyleDao::ValuesOfStyle(int groupId)
 
 int PdtStyleDao::AddGroup(const QString &name)
 {
-    return int(InsertRowReturningId(QStringLiteral("StyleDefine"),
-                                    {QStringLiteral("StyleCode"), QStringLiteral("StyleName"),
-                                     QStringLiteral("InUse")},
-                                    {QString(), name, 0}));
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增款式组"), QStringLiteral("StyleDefine"), -1, name});
+    const int id = int(InsertRowReturningId(QStringLiteral("StyleDefine"),
+                                            {QStringLiteral("StyleCode"), QStringLiteral("StyleName"),
+                                             QStringLiteral("InUse")},
+                                            {QString(), name, 0}));
+    tx.Commit();
+    return id;
 }
 
 void PdtStyleDao::RenameGroup(int id, const QString &name)
@@ -149,10 +152,13 @@ void PdtStyleDao::DeleteGroupWithValues(int id)
 
 int PdtStyleDao::AddValue(int groupId, const QString &name)
 {
-    return int(InsertRowReturningId(QStringLiteral("AllStyle"),
-                                    {QStringLiteral("ItemName"), QStringLiteral("StyleId"),
-                                     QStringLiteral("InUse")},
-                                    {name, groupId, 0}));
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增款式"), QStringLiteral("AllStyle"), -1, name});
+    const int id = int(InsertRowReturningId(QStringLiteral("AllStyle"),
+                                            {QStringLiteral("ItemName"), QStringLiteral("StyleId"),
+                                             QStringLiteral("InUse")},
+                                            {name, groupId, 0}));
+    tx.Commit();
+    return id;
 }
 
 void PdtStyleDao::RenameValue(int id, const QString &name)
@@ -215,7 +221,9 @@ bool PdtStyleDao::ValueInUse(int id)
 
 void PdtStyleDao::DeleteValue(int id)
 {
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除款式"), QStringLiteral("AllStyle"), id});
     DeleteByKeyId(QStringLiteral("AllStyle"), QStringLiteral("Id"), id);
+    tx.Commit();
 }
 
 void PdtStyleDao::ReplaceBindings(const QString &code, const QList<StyleInfo> &styles)

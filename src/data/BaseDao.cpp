@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <memory>
+#include <optional>
 
 namespace {
 BaseDao::StatementHook &hook()
@@ -92,7 +94,40 @@ QString assignments(const QStringList &fields, const SqlValues &values)
         parts << fields[i] + QLatin1Char('=') + values[i].Literal();
     return parts.join(QStringLiteral(", "));
 }
+
+// What a statement that changes a table does, as the audit trail names it:
+// "新增记录", "修改记录" or "删除记录" with the table; nothing for a statement
+// that changes no rows (a read, DDL, a RETURNING insert, which its caller
+// names).
+std::optional<Operation> changeOf(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (i == sql.size())
+        return std::nullopt;
+    const QChar first = sql[i].toLower();
+    if (first != QLatin1Char('i') && first != QLatin1Char('u') && first != QLatin1Char('d'))
+        return std::nullopt;
+    static const QRegularExpression change(
+        QStringLiteral(R"(^\s*(insert\s+into|update|delete\s+from)\s+"?([A-Za-z_][A-Za-z0-9_]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = change.match(sql);
+    if (!m.hasMatch() || sql.contains(QStringLiteral("returning"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QChar verb = m.captured(1).at(0).toLower();
+    const QString kind = verb == QLatin1Char('i')   ? QStringLiteral("新增记录")
+                         : verb == QLatin1Char('u') ? QStringLiteral("修改记录")
+                                                    : QStringLiteral("删除记录");
+    return Operation{kind, m.captured(2)};
+}
 } // namespace
+
+bool BaseDao::outsideOperation() const
+{
+    return OpenTransactions(m_db) == 0 && m_db.isValid()
+        && m_db.connectionName() == DBMgr::GetInstance().GetConnection().connectionName();
+}
 
 BaseDao::BaseDao() : m_db(DBMgr::GetInstance().GetConnection()) {}
 
@@ -110,6 +145,15 @@ void BaseDao::SetStatementHook(StatementHook h)
 
 QSqlQuery BaseDao::run(const QString &sql, bool forwardOnly)
 {
+    // A change of the books made outside any named operation is still one
+    // operation of the audit trail, with a transaction of its own.
+    if (const std::optional<Operation> change = changeOf(sql); change && outsideOperation()) {
+        DbTransaction tx(m_db, *change);
+        QSqlQuery q = run(sql, forwardOnly);
+        q.finish();
+        tx.Commit();
+        return q;
+    }
     if (hook())
         hook()(sql);
     if (m_db.isValid())
@@ -131,6 +175,13 @@ void ForgetBoundStatements(const QString &connectionName)
 
 QSqlQuery &BaseDao::runBound(const QString &sql, const SqlValues &values, const std::function<QString()> &shown)
 {
+    if (const std::optional<Operation> change = changeOf(sql); change && outsideOperation()) {
+        DbTransaction tx(m_db, *change);
+        QSqlQuery &q = runBound(sql, values, shown);
+        q.finish();
+        tx.Commit();
+        return q;
+    }
     if (hook())
         hook()(shown());
     if (m_db.isValid())
@@ -255,6 +306,12 @@ QString BaseDao::WithSumRow(const QString &records, const QString &columns, cons
 
 void BaseDao::InsertRow(const QString &table, const QStringList &fields, const SqlValues &values)
 {
+    if (outsideOperation()) {
+        DbTransaction tx(m_db, Operation{QStringLiteral("新增记录"), table});
+        InsertRow(table, fields, values);
+        tx.Commit();
+        return;
+    }
     // The row an operation is about to be logged with needs its Id.
     if (DbTransaction::WaitsForRecord(m_db, table)) {
         InsertRowReturningId(table, fields, values);
@@ -270,6 +327,12 @@ void BaseDao::InsertRow(const QString &table, const QStringList &fields, const S
 qint64 BaseDao::InsertRowReturningId(const QString &table, const QStringList &fields,
                                      const SqlValues &values)
 {
+    if (outsideOperation()) {
+        DbTransaction tx(m_db, Operation{QStringLiteral("新增记录"), table});
+        const qint64 id = InsertRowReturningId(table, fields, values);
+        tx.Commit();
+        return id;
+    }
     QString sql = InsertRowSql(table, fields, values);
     sql.chop(1); // the closing ';'
     DbRows q = Select(sql + QStringLiteral(" RETURNING Id;"));

@@ -79,6 +79,9 @@ protected:
     QSqlDatabase m_db;
 
 private:
+    // True on the books' own connection when no transaction is open there: a
+    // change made now is not part of any named operation.
+    bool outsideOperation() const;
     QSqlQuery run(const QString &sql, bool forwardOnly);
     // Runs the kept statement for `sql`; `shown` is the statement as the
     // hook and errors report it.

@@ -21,6 +21,8 @@ DbTransaction::DbTransaction(QSqlDatabase db, Operation op) : m_db(db)
 {
     if (op.Kind.isEmpty())
         throw DbError(QStringLiteral("保存操作没有名称，未能保存"));
+    if (LockOverrideScope::Active())
+        op.LockOverride = true;
     if (op.BookedOn.isValid() && !op.LockOverride)
         OperationLogDao(m_db).CheckOpen(op.BookedOn);
     m_joined = OpenTransactions(m_db) > 0;

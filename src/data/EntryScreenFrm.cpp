@@ -7,7 +7,9 @@
 #include "FollowMinimise.h"
 #include "GridLayouts.h"
 #include "KeyFilter.h"
+#include "LockedPeriodBooking.h"
 #include "MessageSeam.h"
+#include "OperationLog.h"
 #include "PanelPieces.h"
 #include "PictureToolbar.h"
 #include "TMyButton1.h"
@@ -352,7 +354,10 @@ bool EntryScreenFrm::Save()
     if (!book)
         return false;
     try {
-        book();
+        if (!BookConfirmingLock(this, book))
+            return false;
+    } catch (const PeriodLockedError &e) {
+        return Refuse(e.Message());
     } catch (const DbError &) {
         return Refuse(NoWritePermissionText());
     }

@@ -1,6 +1,7 @@
 #include "OperationLog.h"
 
 #include "DbTransaction.h"
+#include "Schema.h"
 #include "SqlDialect.h"
 #include "SysDao.h"
 
@@ -79,7 +80,7 @@ void OperationLogDao::Write(const Operation &op)
     clock.finish();
     const QDateTime at = seconds > 0 ? QDateTime::fromSecsSinceEpoch(qint64(seconds)) : QDateTime::currentDateTime();
     QString detail = op.Detail;
-    if (op.LockOverride) {
+    if (op.LockOverride && op.BookedOn.isValid() && op.BookedOn <= LockDate()) {
         const QString note = QStringLiteral("账期锁定日 %1 之前或当天记账(已确认)")
                                  .arg(LockDate().toString(QStringLiteral("yyyy-MM-dd")));
         detail = detail.isEmpty() ? note : detail + QStringLiteral("; ") + note;
@@ -125,4 +126,61 @@ QString OperationLogDao::Query(const QDate &begin, const QDate &end, int userId,
         filter += QStringLiteral(" and Kind = %1").arg(SqlText::Quote(kind));
     return kLogQuery.arg(SqlText::Quote(begin.toString(Qt::ISODate)),
                          SqlText::Quote(end.addDays(1).toString(Qt::ISODate)), filter);
+}
+
+namespace {
+thread_local int lockOverrides = 0;
+} // namespace
+
+LockOverrideScope::LockOverrideScope()
+{
+    ++lockOverrides;
+}
+
+LockOverrideScope::~LockOverrideScope()
+{
+    --lockOverrides;
+}
+
+bool LockOverrideScope::Active()
+{
+    return lockOverrides > 0;
+}
+
+QString OperationLogDao::RecordSecret()
+{
+    return QStringLiteral("(不显示)");
+}
+
+QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &table, qint64 id)
+{
+    const Schema::Table *found = nullptr;
+    for (const Schema::Table &t : Schema::Tables())
+        if (QString::fromLatin1(t.name).compare(table, Qt::CaseInsensitive) == 0)
+            found = &t;
+    QStringList columns;
+    if (found)
+        for (const Schema::Column &c : found->columns)
+            columns << QString::fromLatin1(c.name);
+    if (!found || !columns.contains(QStringLiteral("Id")))
+        throw DbError(QStringLiteral("记录表 %1 不是账套中的表，无法打开").arg(table));
+    DbRows q = Select(QStringLiteral("select %1 from %2 where Id = %3")
+                          .arg(columns.join(QLatin1Char(',')), QString::fromLatin1(found->name))
+                          .arg(id));
+    QList<QPair<QString, QString>> fields;
+    if (!q.next())
+        return fields;
+    for (int c = 0; c < columns.size(); ++c)
+        fields.append({columns[c], q.value(c).isNull() ? QString() : q.value(c).toString()});
+    q.finish();
+    // A login keeps its password in a column; a setting such as the mail
+    // password keeps it in its value.
+    const bool secretSetting = QString::fromLatin1(found->name) == QStringLiteral("SysSetting")
+        && fields.value(columns.indexOf(QStringLiteral("SettingType"))).second.contains(QStringLiteral("Pass"),
+                                                                                           Qt::CaseInsensitive);
+    for (auto &[column, value] : fields)
+        if (column.contains(QStringLiteral("Pass"), Qt::CaseInsensitive)
+            || (secretSetting && column == QStringLiteral("SettingValue")))
+            value = RecordSecret();
+    return fields;
 }

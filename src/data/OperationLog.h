@@ -51,6 +51,19 @@ private:
     QDate m_date;
 };
 
+// While one lives, every entry booked on this thread may lie in the locked
+// period: the user who may book there has confirmed it. The log row of such
+// an entry says so.
+class LockOverrideScope
+{
+public:
+    LockOverrideScope();
+    ~LockOverrideScope();
+    LockOverrideScope(const LockOverrideScope &) = delete;
+    LockOverrideScope &operator=(const LockOverrideScope &) = delete;
+    static bool Active();
+};
+
 namespace OperationLog {
 
 // Who is working on this computer: set by the session at login, written into
@@ -97,4 +110,11 @@ public:
     QString Query(const QDate &begin, const QDate &end, int userId = -1, const QString &kind = QString()) const;
     // Every kind the log holds, in order.
     QStringList Kinds();
+
+    // The record a log row names, as it stands now: each column of its
+    // table with its value, in the table's order; a secret's value shows as
+    // RecordSecret(). Empty when the record no longer exists. Throws DbError
+    // for a table that is not one of the books'.
+    QList<QPair<QString, QString>> RecordFields(const QString &table, qint64 id);
+    static QString RecordSecret();
 };

@@ -3,6 +3,7 @@
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
 #include "LoginInfo.h"
+#include "LockedPeriodBooking.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "PdtStockDao.h"
@@ -103,8 +104,11 @@ void TReversalDlg::confirm()
         return;
     }
     QString refusal;
-    const qint64 id =
-        PdtStockDao().Reverse(m_kind, m_id, m_date->date(), m_reason->text(), currentUser(), &refusal);
+    qint64 id = -1;
+    if (!BookConfirmingLock(this, [&] {
+            id = PdtStockDao().Reverse(m_kind, m_id, m_date->date(), m_reason->text(), currentUser(), &refusal);
+        }))
+        return;
     if (id < 0) {
         MessageSeam::Current().Warning(this, refusal);
         showPreview();

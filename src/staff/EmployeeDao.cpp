@@ -46,7 +46,9 @@ int EmployeeDao::AddEmployee(EmployeeInfo &info)
     SqlValues values = editedValues(info);
     fields << QStringLiteral("EmployeeType") << QStringLiteral("DeleteFlg");
     values << info.EmployeeType << 0;
+    DbTransaction tx(m_db, Operation{QStringLiteral("新增员工"), QStringLiteral("EmployeeInfo"), -1, info.EmployeeName});
     info.Id = static_cast<int>(InsertRowReturningId(QStringLiteral("EmployeeInfo"), fields, values));
+    tx.Commit();
     return info.Id;
 }
 
@@ -62,13 +64,20 @@ void EmployeeDao::UpdateEmployee(const EmployeeInfo &info)
 
 void EmployeeDao::DeleteEmployee(int id)
 {
+    DbTransaction tx(m_db, Operation{QStringLiteral("删除员工"), QStringLiteral("EmployeeInfo"), id});
+    markDeleted(id);
+    tx.Commit();
+}
+
+void EmployeeDao::markDeleted(int id)
+{
     UpdateByKeyId(QStringLiteral("EmployeeInfo"), {QStringLiteral("DeleteFlg")}, {1}, QStringLiteral("Id"), id);
 }
 
 bool EmployeeDao::DeleteEmployeeAndLogin(int id)
 {
     DbTransaction tx(m_db, Operation{QStringLiteral("删除员工"), QStringLiteral("EmployeeInfo"), id});
-    DeleteEmployee(id);
+    markDeleted(id);
     SysDao sys(m_db);
     const int sysUserId = sys.FindEmployeeSysUser(id);
     if (sysUserId != -1)

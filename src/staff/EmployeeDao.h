@@ -100,4 +100,7 @@ public:
         int EarlyDays = 0;  // states 29, 30, 35, 36
     };
     MonthAttendance GetMonthAttendance(int employeeId, int year, int month);
+
+private:
+    void markDeleted(int id);
 };

@@ -1,4 +1,6 @@
 #include "DBMgr.h"
+#include "EmployeeDao.h"
+#include "PdtStyleDao.h"
 #include "OperationLog.h"
 #include "ResultGrid.h"
 #include "SysDao.h"
@@ -6,6 +8,9 @@
 #include "WindowTestKit.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QMap>
+#include <QTableWidget>
 #include <QDateEdit>
 #include <QPushButton>
 
@@ -69,6 +74,61 @@ TEST_P(OperationLogWindowTest, ListsTheLogByUserAndKindAndSavesTheLock)
     EXPECT_EQ(w.Grid()->RowCount(), all + 1);
     EXPECT_TRUE(w.Grid()->Model()->RawValue(0, 6).toString().contains(QStringLiteral("账期锁定至:  → 2026-06-30")))
         << w.Grid()->Model()->RawValue(0, 6).toString().toStdString();
+}
+
+// 查看记录 shows the record a line names as it stands now, never a
+// password; a line without a record, and a record deleted since, say so.
+TEST_P(OperationLogWindowTest, OpensTheRecordALineNames)
+{
+    SysDao().SetLoginPassword(1, QStringLiteral("pw"));
+    EmployeeInfo clerk;
+    clerk.EmployeeName = QStringLiteral("李四");
+    EmployeeDao().AddEmployee(clerk);
+    PdtStyleDao styles;
+    const int group = styles.AddGroup(QStringLiteral("颜色"));
+    styles.DeleteValue(styles.AddValue(group, QStringLiteral("红")));
+    SysDao().SaveSetting(QStringLiteral("BackupKeep"), QStringLiteral("5"));
+
+    TOperationLogFrm w;
+    w.show();
+    takeMessages();
+    const auto rowOf = [&](const QString &kind) {
+        for (int row = 0; row < w.Grid()->RowCount(); ++row)
+            if (w.Grid()->Model()->RawValue(row, 3).toString() == kind)
+                return row;
+        ADD_FAILURE() << kind.toStdString();
+        return -1;
+    };
+    const auto fieldsOf = [](QDialog *dialog) {
+        QMap<QString, QString> fields;
+        auto *grid = dialog ? dialog->findChild<QTableWidget *>(QStringLiteral("grdRecordFields")) : nullptr;
+        for (int i = 0; grid && i < grid->rowCount(); ++i)
+            fields.insert(grid->item(i, 0)->text(), grid->item(i, 1)->text());
+        return fields;
+    };
+
+    QDialog *employee = w.OpenRecord(rowOf(QStringLiteral("新增员工")));
+    ASSERT_NE(employee, nullptr);
+    EXPECT_EQ(employee->windowTitle(), QStringLiteral("记录 EmployeeInfo #%1").arg(clerk.Id));
+    EXPECT_EQ(fieldsOf(employee).value(QStringLiteral("EmployeeName")), QStringLiteral("李四"));
+    employee->close();
+
+    QDialog *login = w.OpenRecord(rowOf(QStringLiteral("修改密码")));
+    ASSERT_NE(login, nullptr);
+    const QMap<QString, QString> loginFields = fieldsOf(login);
+    EXPECT_EQ(loginFields.value(QStringLiteral("LoginName")), QStringLiteral("Admin"));
+    EXPECT_EQ(loginFields.value(QStringLiteral("LoginPass")), OperationLogDao::RecordSecret());
+    login->close();
+
+    EXPECT_EQ(w.OpenRecord(rowOf(QStringLiteral("删除款式"))), nullptr);
+    EXPECT_EQ(w.OpenRecord(rowOf(QStringLiteral("修改设置"))), nullptr);
+    const QStringList messages = takeMessages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("已不存在"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("没有指向"))) << messages[1].toStdString();
+
+    // A table name the books do not have is refused, never put into a statement.
+    EXPECT_THROW(OperationLogDao().RecordFields(QStringLiteral("Codes; drop table Codes"), 1), DbError);
 }
 
 LUMORA_ENGINES(OperationLogWindowTest);

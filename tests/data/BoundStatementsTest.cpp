@@ -1,4 +1,5 @@
 #include "BaseDao.h"
+#include "DbTransaction.h"
 #include "DBMgr.h"
 #include "DbError.h"
 #include "TestDatabase.h"
@@ -111,13 +112,17 @@ TEST_P(BoundStatementsTest, AKeptStatementAnswersEachCallWithItsOwnValues)
 TEST_P(BoundStatementsTest, HookAndErrorsSeeTheStatementWithItsValues)
 {
     QStringList seen;
-    BaseDao::SetStatementHook([&](const QString &sql) { seen << sql; });
     BaseDao dao;
+    // Inside an operation whose record is known, so no statement of the
+    // trail's own comes between them.
+    DbTransaction tx(DBMgr::GetInstance().GetConnection(), Operation{QStringLiteral("测试"), QStringLiteral("PdtCost"), 0});
+    BaseDao::SetStatementHook([&](const QString &sql) { seen << sql; });
     dao.SelectBound(QStringLiteral("select Id from PdtCount where PdtCode = ? and Id > ?"), {"it's", 7});
     dao.InsertRow("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {2.5, 2024, 3});
     dao.UpdateByKeyId("PdtCost", {"PdtPrice"}, {3.5}, "Id", 9);
     dao.DeleteByKeyId("PdtCost", "Id", 9);
     BaseDao::SetStatementHook({});
+    tx.Commit();
     EXPECT_EQ(seen, QStringList({
                         "select Id from PdtCount where PdtCode = 'it''s' and Id > 7",
                         BaseDao::InsertRowSql("PdtCost", {"PdtPrice", "CostYear", "CostMonth"}, {2.5, 2024, 3}),

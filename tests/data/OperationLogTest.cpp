@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +133,87 @@ TEST_P(OperationLogTest, AnOperationThatRollsBackLeavesNoRow)
     EXPECT_EQ(rows[0].kind, QStringLiteral("批量"));
     EXPECT_EQ(rows[1].kind, QStringLiteral("新增代码"));
     EXPECT_LT(rows[0].recordId, rows[1].recordId) << "each operation names the row it inserted itself";
+}
+
+// A change of the books made outside any named operation is still logged,
+// as one operation of its own naming its table; one that fails leaves no
+// row, and a change on a connection other than the books' has no trail.
+TEST_P(OperationLogTest, AChangeOutsideAnyNamedOperationIsAnOperationOfItsOwn)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    const QSqlDatabase db = tdb.db();
+    BaseDao dao(db);
+    const auto codeId = [&](const QString &code) {
+        DbRows q = dao.Select(QStringLiteral("select Id from Codes where Code = '%1'").arg(code));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        QString kind;
+        QString code; // the Codes row whose Id the row names; empty: none known
+    };
+    const Case cases[] = {
+        {"InsertRow", [&] { insertCode(db, QStringLiteral("A1")); }, QStringLiteral("新增记录"), QStringLiteral("A1")},
+        {"InsertRowReturningId",
+         [&] {
+             dao.InsertRowReturningId(QStringLiteral("Codes"), {QStringLiteral("Code")}, {QStringLiteral("A2")});
+         },
+         QStringLiteral("新增记录"), QStringLiteral("A2")},
+        {"ExecSql update", [&] { dao.ExecSql(QStringLiteral("update Codes set ShortName = 'b' where Code = 'A1'")); },
+         QStringLiteral("修改记录"), QString()},
+        {"ExecBound delete", [&] { dao.ExecBound(QStringLiteral("delete from Codes where Code = ?"), {QStringLiteral("A2")}); },
+         QStringLiteral("删除记录"), QString()},
+        {"UpdateByKeyId",
+         [&] {
+             dao.UpdateByKeyId(QStringLiteral("Codes"), {QStringLiteral("FullName")}, {QStringLiteral("c")},
+                               QStringLiteral("Id"), codeId(QStringLiteral("A1")));
+         },
+         QStringLiteral("修改记录"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 mark = lastLogId(db);
+        c.change();
+        const QList<LogRow> rows = logRows(db, mark);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].kind, c.kind);
+        EXPECT_EQ(rows[0].table, QStringLiteral("Codes"));
+        EXPECT_EQ(rows[0].userName, QStringLiteral("小王"));
+        if (!c.code.isEmpty())
+            EXPECT_EQ(rows[0].recordId, codeId(c.code));
+    }
+
+    // Reads write nothing; a change that fails leaves no row and no change.
+    qint64 mark = lastLogId(db);
+    dao.Select(QStringLiteral("select count(*) from Codes")).next();
+    EXPECT_THROW(dao.ExecSql(QStringLiteral("update Codes set NoSuchColumn = 1")), DbError);
+    BaseDao::SetStatementHook([](const QString &sql) {
+        if (sql.startsWith(QStringLiteral("insert into Codes")))
+            throw DbError(QStringLiteral("disk I/O error"), sql);
+    });
+    EXPECT_THROW(insertCode(db, QStringLiteral("A3")), DbError);
+    BaseDao::SetStatementHook({});
+    EXPECT_EQ(codeId(QStringLiteral("A3")), -1);
+    EXPECT_TRUE(logRows(db, mark).isEmpty());
+
+    // Inside a named operation the change is that operation's, not one more.
+    {
+        DbTransaction tx(db, Operation{QStringLiteral("改名"), QStringLiteral("Codes")});
+        dao.ExecSql(QStringLiteral("update Codes set ShortName = 'd' where Code = 'A1'"));
+        tx.Commit();
+    }
+    const QList<LogRow> named = logRows(db, mark);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named[0].kind, QStringLiteral("改名"));
+
+    // Another connection than the books' (a scratch list) has no trail.
+    TestDatabase scratch(GetParam(), false);
+    mark = lastLogId(scratch.db());
+    insertCode(scratch.db(), QStringLiteral("S1"));
+    EXPECT_TRUE(logRows(scratch.db(), mark).isEmpty());
 }
 
 TEST_P(OperationLogTest, AnOperationWithoutANameIsRefusedBeforeItWrites)
@@ -323,10 +405,15 @@ TEST_P(OperationLogTest, BooksOfTheThirdVersionGainTheLogWhenOpened)
     LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
     TestDatabase tdb(GetParam());
     {
+        // Books of that version have no trail to write the making of the old state to.
+        Operation old{QStringLiteral("旧版账套"), QString()};
+        old.Logged = false;
+        DbTransaction tx(tdb.db(), old);
         BaseDao dao(tdb.db());
         dao.ExecSql(QStringLiteral("DROP TABLE OperationLog"));
         dao.ExecSql(QStringLiteral("DELETE FROM SchemaVersion"));
         dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {3});
+        tx.Commit();
     }
     QTemporaryDir backups;
     DbConnector::SetUpgradeBackupFolder(backups.path());

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "LoginInfo.h"
+#include "OperationLog.h"
 #include "PdtStockDao.h"
 #include "PdtStyleDao.h"
 #include "Screenshots.h"
@@ -385,6 +386,48 @@ TEST_P(EntryScreensTest, LedgerFailureIsReportedAndWritesNothing)
     m_seam->messages.clear();
     confirm(&screen);
     EXPECT_EQ(m_seam->messages, QStringList({"info:保存成功！"}));
+}
+
+// An entry dated on the lock day is refused with the lock named; a user who
+// holds the system settings may book it after confirming, and the log says so.
+TEST_P(EntryScreensTest, ALockedDayIsRefusedAndTheSettingsPermissionMayBookItAfterConfirming)
+{
+    const QDate today = QDate::currentDate();
+    OperationLogDao().SaveLockDate(today);
+    TPdtBuyFrm screen;
+    open(screen);
+    type(&screen, "edtPrice", "5");
+    type(&screen, "edtCount", "10");
+    const QString refusal = QString("warning:该日期在账期锁定日 %1 之前或当天,不能记账").arg(today.toString(Qt::ISODate));
+
+    login.Flags[27] = false;
+    confirm(&screen);
+    EXPECT_EQ(m_seam->messages, QStringList({refusal}));
+    EXPECT_FALSE(screen.IsSaved());
+
+    login.Flags[27] = true;
+    m_seam->messages.clear();
+    m_seam->answers << false;
+    confirm(&screen);
+    ASSERT_EQ(m_seam->messages.size(), 1);
+    EXPECT_TRUE(m_seam->messages[0].startsWith("question:") && m_seam->messages[0].contains("账期锁定日"))
+        << m_seam->messages[0].toStdString();
+    EXPECT_EQ(scalar("select count(*) from PdtIncRecord"), "0");
+    EXPECT_FALSE(screen.IsSaved());
+
+    m_seam->messages.clear();
+    m_seam->answers << true;
+    confirm(&screen);
+    EXPECT_EQ(m_seam->messages.size(), 2);
+    EXPECT_EQ(m_seam->messages.value(1), "info:保存成功！");
+    EXPECT_EQ(scalar("select count(*) from PdtIncRecord"), "1");
+    EXPECT_TRUE(scalar("select Detail from OperationLog where Kind = '进货'").contains("(已确认)"));
+    // The override ended with the booking: the next entry on the lock day is asked about again.
+    m_seam->messages.clear();
+    type(&screen, "edtRemark", "再一批");
+    confirm(&screen);
+    EXPECT_TRUE(m_seam->messages.value(0).startsWith("question:"));
+    EXPECT_EQ(scalar("select count(*) from PdtIncRecord"), "1");
 }
 
 TEST_P(EntryScreensTest, PermissionsHideCostAndProfit)
