@@ -8,6 +8,7 @@ packages=(
   libxlsxwriter-dev libcurl4-openssl-dev nettle-dev libgtest-dev
   postgresql python3-aiosmtpd python3-openpyxl
   xvfb xauth imagemagick fonts-noto-cjk
+  lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,8 +22,8 @@ QString ResolveHome(const QString &commandLineHome, const QString &environmentHo
         return QDir::cleanPath(QDir::fromNativeSeparators(commandLineHome));
     if (!environmentHome.isEmpty())
         return QDir::cleanPath(QDir::fromNativeSeparators(environmentHome));
-    const QFileInfo exe(executableDir);
-    if (!executableDir.isEmpty() && exe.isDir() && exe.isWritable())
+    if (!executableDir.isEmpty()
+        && QFileInfo(QDir(executableDir).filePath(QString::fromLatin1(PortableMarker))).isFile())
         return QDir::cleanPath(executableDir);
     return QDir::cleanPath(dataLocation);
 }

@@ -69,19 +69,10 @@ QPixmap LoginPicture()
 
 QIcon AppIcon()
 {
+    // The same pictures the desktop shows for the installed program.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(32, 68, 142));
-        p.drawRoundedRect(QRectF(0, 0, size, size), size * 0.18, size * 0.18);
-        drawMark(p, QRectF(size * 0.1, size * 0.08, size * 0.8, size * 0.84), Qt::white,
-                 QColor(255, 166, 48));
-        icon.addPixmap(pm);
-    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/io.lumora.Lumora.png").arg(size), QSize(size, size));
     return icon;
 }
 

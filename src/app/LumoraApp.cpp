@@ -4,14 +4,18 @@
 #include "AppSession.h"
 #include "Artwork.h"
 #include "BooksCheck.h"
+#include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbConnector.h"
 #include "DbError.h"
 #include "DemoShop.h"
+#include "IniFile.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "Schema.h"
 #include "ShippedTexts.h"
+#include "SingleInstance.h"
+#include "Startup.h"
 #include "TextCipher.h"
 
 #include <QApplication>
@@ -20,9 +24,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QElapsedTimer>
+#include <QDebug>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -45,6 +52,9 @@ void setUpLook(QApplication &app)
         }
     }
     app.setWindowIcon(Artwork::AppIcon());
+    // The desktop entry of an installed program, so that a desktop groups
+    // its windows under the entry's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.lumora.Lumora"));
     // No display name: the platform would append it to every title bar, and
     // a message box's short title ("提示") would be cut off behind it.
 }
@@ -67,15 +77,17 @@ bool consoleOnly(int argc, char *argv[])
     const QCommandLineOption years(QStringLiteral("years"), QString(), QStringLiteral("Y"));
     const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("S"));
     const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("DATABASE"));
+    const QCommandLineOption init(QStringLiteral("init"));
     // Qt's own options that take a value, so that their value is not read as an option.
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
                              "session", "title"})
         pre.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("V")));
-    pre.addOptions({help, version, home, create, demo, movements, years, seed, check});
+    pre.addOptions({help, version, home, create, demo, movements, years, seed, check, init});
     pre.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     pre.parse(args);
-    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create) || pre.isSet(demo) || pre.isSet(check);
+    return pre.isSet(help) || pre.isSet(version) || pre.isSet(create) || pre.isSet(demo) || pre.isSet(check)
+        || pre.isSet(init);
 }
 
 // Reads a whole number option of at least `least`; false (with the message
@@ -178,6 +190,50 @@ int checkBooks(const QString &location)
     printLine(stdout, QStringLiteral("账务自检发现 %1 个问题。").arg(findings.size()));
     return 1;
 }
+// Opens the books as a start does, creating the embedded default on the
+// first start, and says where they are: 0 when they open, 2 when they cannot
+// be opened.
+int initHome()
+{
+    Startup::Outcome outcome;
+    try {
+        outcome = Startup::OpenBooks();
+    } catch (const IniFile::WriteError &e) {
+        printLine(stderr, QStringLiteral("Cannot write %1: %2").arg(AppPaths::IniPath(), QString::fromUtf8(e.what())));
+        outcome.opened = false;
+    }
+    CommonInfo::Destroy();
+    DBMgr::GetInstance().Reset();
+    if (!outcome.opened) {
+        if (!outcome.error.isEmpty())
+            printLine(stderr, QStringLiteral("Cannot open the books at %1: %2").arg(outcome.location, outcome.error));
+        return 2;
+    }
+    printLine(stdout, QStringLiteral("%1 %2").arg(outcome.created ? QStringLiteral("Created") : QStringLiteral("Opened"),
+                                                 QDir::toNativeSeparators(outcome.location)));
+    return 0;
+}
+
+// Brings the window the user works in to the front: the open dialog, else
+// the main window, else whichever window is showing (login, find database).
+void raiseShowingWindow()
+{
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !(w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                continue;
+            if (!target || qobject_cast<QMainWindow *>(w))
+                target = w;
+        }
+    }
+    if (!target)
+        return;
+    target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+    target->show();
+    target->raise();
+    target->activateWindow();
+}
 } // namespace
 
 int Run(int argc, char *argv[])
@@ -186,7 +242,7 @@ int Run(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumora"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMORA_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Lumora: 网店进销存与财务管理"));
@@ -225,6 +281,12 @@ int Run(int argc, char *argv[])
                        "1 when there are findings, 2 when the books cannot be opened."),
         QStringLiteral("DATABASE"));
     parser.addOption(checkOption);
+    const QCommandLineOption initOption(
+        QStringLiteral("init"),
+        QStringLiteral("Prepare the home folder as the first start does (Lumora.ini, and the embedded "
+                       "database Data/Lumora.db when no other is named), print where the books are and "
+                       "exit without a window: 0 when they open, 2 when they cannot be opened."));
+    parser.addOption(initOption);
     parser.process(app);
 
     const QString dataLocation =
@@ -268,8 +330,37 @@ int Run(int argc, char *argv[])
     }
     if (parser.isSet(checkOption))
         return checkBooks(parser.value(checkOption));
+    if (parser.isSet(initOption))
+        return initHome();
 
     setUpLook(app);
+    // One program per embedded database: a second start hands over to the
+    // first. Server books may be opened by several programs.
+    std::unique_ptr<SingleInstance> guard;
+    const DbLocation books = Startup::BooksLocation(ReadIniInfo());
+    if (!books.isServer()) {
+        guard = std::make_unique<SingleInstance>(books.path);
+        switch (guard->TakeOrHandOver()) {
+        case SingleInstance::Claim::HandedOver:
+            printLine(stderr, QStringLiteral("Lumora is already running on %1: its window was brought to the front.")
+                                  .arg(QDir::toNativeSeparators(books.path)));
+            return 0;
+        case SingleInstance::Claim::NoAnswer:
+            printLine(stderr, QStringLiteral("Lumora is already running on %1 but does not answer; "
+                                             "try again when it does.")
+                                  .arg(QDir::toNativeSeparators(books.path)));
+            return 1;
+        case SingleInstance::Claim::Unguarded:
+            qWarning().noquote() << "cannot watch for a second start on" << books.path;
+            break;
+        case SingleInstance::Claim::First:
+            QObject::connect(guard.get(), &SingleInstance::RaiseRequested, [] {
+                qInfo("another start on the same books asked for this window");
+                raiseShowingWindow();
+            });
+            break;
+        }
+    }
     AppSession session;
     if (!session.Start())
         return 1;

@@ -64,6 +64,12 @@ QString ConnectionName()
     return QStringLiteral("lumora");
 }
 
+DbLocation BooksLocation(const IniInfo &ini)
+{
+    return ini.DataPath.trimmed().isEmpty() ? DbLocation::File(AppPaths::DefaultDatabasePath())
+                                            : DbLocation::Parse(ini.DataPath);
+}
+
 Outcome OpenBooks()
 {
     CommonInfo &common = CommonInfo::GetInstance();
@@ -73,8 +79,7 @@ Outcome OpenBooks()
     const IniInfo ini = ReadIniInfo();
     Outcome outcome;
     const bool useDefault = ini.DataPath.trimmed().isEmpty();
-    const DbLocation location = useDefault ? DbLocation::File(AppPaths::DefaultDatabasePath())
-                                           : DbLocation::Parse(ini.DataPath);
+    const DbLocation location = BooksLocation(ini);
     outcome.location = location.ToString();
     QSqlDatabase db;
     prepareUpgrade(ini.BakDataPath);

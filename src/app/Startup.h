@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbConnector.h"
+#include "LumoraIni.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location);
 bool MayOfferNewBooks(DbConnector::OpenProblem problem);
 // Whether trying the same books again may help.
 bool MayRetry(DbConnector::OpenProblem problem);
+
+// The books a start opens: the database the ini file names, else the
+// embedded default in the home folder.
+DbLocation BooksLocation(const IniInfo &ini);
 
 // Reads the ini file and opens the database it names. With no database named
 // and none at the default path, creates the embedded default with the schema

@@ -120,15 +120,23 @@ TEST_F(IniTest, AnUnreadableFileIsNotRewritten)
 
 TEST(AppPathsTest, HomeFolderIsChosenInTheDocumentedOrder)
 {
-    QTemporaryDir writable;
+    // A writable program folder is no portable install; one with the marker
+    // file beside the executable is, and a folder named "portable" is not.
+    QTemporaryDir writable, portable, markerIsFolder;
+    QFile marker(portable.filePath(QStringLiteral("portable")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ASSERT_TRUE(QDir(markerIsFolder.path()).mkdir(QStringLiteral("portable")));
     struct Case
     {
         QString cli, env, exe, expected;
     };
     const Case cases[] = {
-        {"/opt/a", "/opt/b", writable.path(), "/opt/a"},
-        {"", "/opt/b", writable.path(), "/opt/b"},
-        {"", "", writable.path(), writable.path()},
+        {"/opt/a", "/opt/b", portable.path(), "/opt/a"},
+        {"", "/opt/b", portable.path(), "/opt/b"}, // explicit beats the marker
+        {"", "", portable.path(), portable.path()},
+        {"", "", writable.path(), "/data/Lumora"},
+        {"", "", markerIsFolder.path(), "/data/Lumora"},
         {"", "", "/nonexistent-lumora", "/data/Lumora"}, // no usable folder: the data location
         {"", "", "", "/data/Lumora"},
     };
