@@ -68,6 +68,7 @@ const Node expectedTree[] = {
     {"数据库设置", 1},
     {"数据备份与恢复", 1},
     {"操作日志", 1},
+    {"冲销录错的单据", 1},
     {"网络用户设置", 0},
     {"快速开始使用本系统", 0},
     {"常见问题", 0},
@@ -81,8 +82,8 @@ QString u(const char *s)
 
 TEST(HelpContentTest, HoldsOneTopicPerTreeNode)
 {
-    ASSERT_EQ(expectedCount, 56);
-    EXPECT_EQ(HelpContent::Topics().size(), 56);
+    ASSERT_EQ(expectedCount, 57);
+    EXPECT_EQ(HelpContent::Topics().size(), 57);
 }
 
 TEST(HelpContentTest, CaptionsAndDepthsFollowTheTopicTree)
@@ -139,23 +140,29 @@ TEST(HelpContentTest, ClosingTopicsCarryTheirEssentials)
         {51, ".sha256"},
         {52, "账期锁定至"},
         {52, "已修改"},
-        {53, "Data/Lumora.db"},
-        {53, "Lumora.ini"},
-        {53, "DataPath=postgresql://"},
-        {53, "--create-database"},
-        {53, "Role=client"},
-        {53, "数据库服务器"},
-        {53, "测试连接"},
-        {53, "在服务器上新建账套"},
-        {53, "另一台电脑正在保存，请稍后再试"},
-        {54, "\"Admin\""},
-        {54, "商品树管理"},
-        {54, "商品采购"},
-        {54, "商品日常销售"},
-        {55, "\"您所在的用户组没有权限访问该模块!\""},
-        {55, "数据库备份_运行后.data"},
-        {55, "设置数据库路径"},
-        {55, "密码"},
+        {52, "查看记录"},
+        {52, "(已确认)"},
+        {53, "\"冲销\""},
+        {53, "冲销原因"},
+        {53, "已冲销"},
+        {53, "只能冲销一次"},
+        {54, "Data/Lumora.db"},
+        {54, "Lumora.ini"},
+        {54, "DataPath=postgresql://"},
+        {54, "--create-database"},
+        {54, "Role=client"},
+        {54, "数据库服务器"},
+        {54, "测试连接"},
+        {54, "在服务器上新建账套"},
+        {54, "另一台电脑正在保存，请稍后再试"},
+        {55, "\"Admin\""},
+        {55, "商品树管理"},
+        {55, "商品采购"},
+        {55, "商品日常销售"},
+        {56, "\"您所在的用户组没有权限访问该模块!\""},
+        {56, "数据库备份_运行后.data"},
+        {56, "设置数据库路径"},
+        {56, "密码"},
     };
     const QList<HelpContent::Topic> &topics = HelpContent::Topics();
     ASSERT_EQ(topics.size(), expectedCount);
