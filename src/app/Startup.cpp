@@ -227,6 +227,20 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
     case P::Newer:
         return {QStringLiteral("数据库 %1 由较新版本的程序创建。").arg(shown),
                 QStringLiteral("请升级本程序后再打开它。")};
+    case P::NotUpgraded: {
+        const DbConnector::UpgradeNote note = DbConnector::LastUpgrade();
+        if (note.result == DbConnector::UpgradeNote::Result::Failed)
+            return {QStringLiteral("数据库 %1 是本程序的旧版本,升级没有成功,账本已恢复原样,没有改动。\n(%2)")
+                        .arg(shown, note.message),
+                    QStringLiteral("账本没有损坏,请不要新建数据库。请关闭其他正在使用它的程序,确认它可以写入,"
+                                   "然后点击“重试”;升级前的备份在 %1。")
+                        .arg(QDir::toNativeSeparators(note.backupFile))};
+        return {QStringLiteral("数据库 %1 是本程序的旧版本,需要先备份再升级才能使用,但备份没有成功,所以没有升级,"
+                               "账本没有改动。\n(%2)")
+                    .arg(shown, note.message),
+                QStringLiteral("账本没有损坏,请不要新建数据库。请在“数据库设置”中把数据库备份路径改为一个可以写入的文件夹"
+                               "(服务器上的账本需要在本机安装 postgresql-client),然后点击“重试”。")};
+    }
     case P::Unreachable:
         return {QStringLiteral("无法连接数据库服务器 %1,请检查服务器是否开启和网络是否连通。").arg(hostPort),
                 QStringLiteral("账本仍保存在服务器上,并没有丢失,请不要新建数据库。"
@@ -251,13 +265,14 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
 bool MayOfferNewBooks(DbConnector::OpenProblem problem)
 {
     using P = DbConnector::OpenProblem;
-    return problem != P::Busy && problem != P::Unreachable && problem != P::LoginRefused && problem != P::Replaced;
+    return problem != P::Busy && problem != P::Unreachable && problem != P::LoginRefused && problem != P::Replaced
+        && problem != P::NotUpgraded;
 }
 
 bool MayRetry(DbConnector::OpenProblem problem)
 {
     using P = DbConnector::OpenProblem;
-    return problem == P::Busy || problem == P::Unreadable || problem == P::Unreachable;
+    return problem == P::Busy || problem == P::Unreadable || problem == P::Unreachable || problem == P::NotUpgraded;
 }
 
 QString NetworkShareWarning(const QString &dataPath, const QString &mountTable)
@@ -286,7 +301,7 @@ QString UpgradeWithoutCopyQuestion()
     return QStringLiteral("服务器上的账本是本程序的旧版本,需要升级。升级前应先备份,但本机没有安装 PostgreSQL "
                           "客户端工具 (pg_dump),无法备份。\n"
                           "建议先在本机安装 postgresql-client,或请服务器管理员用 pg_dump 备份后再升级。"
-                          "选“否”则这次不升级,账本照旧可以使用。\n不备份就升级吗?");
+                          "选“否”则这次不升级,账本保持原样,但本程序不能使用旧版本的账本。\n不备份就升级吗?");
 }
 
 QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning)
@@ -299,16 +314,12 @@ QString UpgradeNotice(const DbConnector::UpgradeNote &note, bool *warning)
     case R::Upgraded:
         return QStringLiteral("账本已升级为本程序的新版本。升级前的账本已备份为 %1。")
             .arg(QDir::toNativeSeparators(note.backupFile));
-    case R::NotBackedUp:
-        return QStringLiteral("账本是本程序的旧版本,需要升级,但升级前的备份没有成功,所以这次没有升级,"
-                              "账本照旧可以使用。\n(%1)\n解决后重新打开本程序,就会先备份再升级。")
-            .arg(note.message);
     case R::UpgradedWithoutCopy:
         return QStringLiteral("账本已升级为本程序的新版本。按您的选择,升级前没有备份。");
+    case R::NotBackedUp:
     case R::Failed:
-        return QStringLiteral("账本升级没有成功,已恢复原样,照旧可以使用;下次打开本程序时会再试。"
-                              "升级前的备份在 %1。\n(%2)")
-            .arg(QDir::toNativeSeparators(note.backupFile), note.message);
+        // Such books are not opened: the find-database window tells why.
+        return QString();
     }
     return QString();
 }

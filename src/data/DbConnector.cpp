@@ -242,7 +242,9 @@ void checkFile(const QString &path)
 
 // Older books: a checked copy first, then the upgrade in one transaction. No
 // copy, no upgrade (unless the user agrees for server books on a computer
-// without the copy tools); either way the books open as they are.
+// without the copy tools). Books left at their older version are not opened
+// for work (see verifyAndConfigure): this program's statements need the
+// tables and columns of its own version.
 void upgradeIfOlder(QSqlDatabase db, int version, const DbLocation &location, const QString &password)
 {
     UpgradeNote &note = lastUpgrade();
@@ -346,8 +348,16 @@ QSqlDatabase verifyAndConfigure(QSqlDatabase &db, const QString &name, const DbL
         if (!q.exec(sql))
             refuse(q.lastError());
     }
-    if (!readOnly)
+    if (!readOnly) {
         upgradeIfOlder(db, version, location, password);
+        const UpgradeNote &note = lastUpgrade();
+        if (note.result == UpgradeNote::Result::NotBackedUp || note.result == UpgradeNote::Result::Failed) {
+            db = QSqlDatabase();
+            fail(name,
+                 QStringLiteral("%1 是本程序的旧版本,需要升级后才能使用,这次没有升级: %2").arg(shown, note.message),
+                 OpenProblem::NotUpgraded);
+        }
+    }
     return db;
 }
 

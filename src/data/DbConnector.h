@@ -19,6 +19,7 @@ enum class OpenProblem {
     Unreadable,  // no permission to read (or write) it, or not a plain file
     Foreign,     // not SQLite at all, or a database without this program's tables
     Newer,       // made by a newer version of this program
+    NotUpgraded, // an older version that could not be upgraded now (LastUpgrade() says why)
     Unreachable, // the database server does not answer (down, refused, timed out, unknown host)
     LoginRefused, // the server answered but refused the user name or password
     Replaced,    // the books were restored into another database, which is to be used instead

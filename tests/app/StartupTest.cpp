@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "Unprivileged.h"
 #include "AppSession.h"
+#include "TFindDatabaseFrm.h"
 #include "RecordingSeamScope.h"
 #include "TLoginFrm.h"
 
@@ -398,24 +399,42 @@ TEST_F(StartupTest, OlderBooksAreCopiedIntoTheIniBackupFolderBeforeTheUpgrade)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(StartupTest, OlderBooksThatCannotBeCopiedAreUsedAsTheyAreWithAWarning)
+// This version cannot work on books of an older one: books that could not be
+// copied, so not upgraded, are left untouched and not opened, and the user is
+// told why and that retrying after the fix will do.
+TEST_F(StartupTest, OlderBooksThatCannotBeCopiedAreLeftUntouchedAndNotOpened)
 {
     const QString books = AppPaths::Home() + QStringLiteral("/账本/Lumora.db");
     const QString notAFolder = writeFile(QStringLiteral("备份.txt"), "a file, not a folder\n");
     makeFirstVersionBooks(books);
     WriteIniInfo(books, notAFolder);
     const Startup::Outcome outcome = Startup::OpenBooks();
-    ASSERT_TRUE(outcome.opened) << outcome.error.toStdString();
-    EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), 1);
-    bool warning = false;
-    const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
-    EXPECT_TRUE(warning);
-    EXPECT_TRUE(notice.contains(QStringLiteral("没有升级"))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(notAFolder))) << notice.toStdString();
+    ASSERT_FALSE(outcome.opened);
+    EXPECT_EQ(outcome.problem, DbConnector::OpenProblem::NotUpgraded);
+    EXPECT_FALSE(DBMgr::GetInstance().HasConnection());
+    const Startup::Notice notice = Startup::Explain(outcome.problem, books);
+    EXPECT_TRUE(notice.message.contains(QStringLiteral("没有升级"))) << notice.message.toStdString();
+    EXPECT_TRUE(notice.message.contains(QDir::toNativeSeparators(notAFolder))) << notice.message.toStdString();
+    EXPECT_TRUE(Startup::MayRetry(outcome.problem));
+    EXPECT_FALSE(Startup::MayOfferNewBooks(outcome.problem));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("untouched"));
+        db.setDatabaseName(books);
+        ASSERT_TRUE(db.open());
+        EXPECT_EQ(Schema::VersionOf(db), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("untouched"));
+
+    // With a folder the copy can be written to, the same books open upgraded.
+    WriteIniInfo(books, m_dir.path() + QStringLiteral("/备份盘"));
+    ASSERT_TRUE(Startup::OpenBooks().opened);
+    EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), Schema::CurrentVersion);
+    DBMgr::GetInstance().Reset();
 }
 
 // At start-up the user hears of the upgrade with the login window, through the
-// message seam: where the copy is, or why the books were left as they were.
+// message seam, where the copy is; or, in the find-database window, why the
+// books were left as they were and not opened.
 TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
 {
     struct Case
@@ -427,7 +446,7 @@ TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
     };
     const Case cases[] = {
         {"copied and upgraded", false, "info:账本已升级", Schema::CurrentVersion},
-        {"no copy, not upgraded", true, "warning:账本是本程序的旧版本", 1},
+        {"no copy, not upgraded", true, "是本程序的旧版本", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,14 +459,20 @@ TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
         {
             AppSession session;
             ASSERT_TRUE(session.Start());
+            if (c.folderIsAFile) {
+                // Not opened: the find-database window tells why, with nothing asked.
+                EXPECT_TRUE(seam->messages.isEmpty()) << seam->messages.join('\n').toStdString();
+                ASSERT_NE(session.FindDatabaseWindow(), nullptr);
+                EXPECT_TRUE(session.FindDatabaseWindow()->isVisible());
+                EXPECT_TRUE(session.FindDatabaseWindow()->HintText().contains(QString::fromUtf8(c.firstMessage)))
+                    << session.FindDatabaseWindow()->HintText().toStdString();
+                EXPECT_FALSE(DBMgr::GetInstance().HasConnection());
+                continue;
+            }
             ASSERT_EQ(seam->messages.size(), 1) << seam->messages.join('\n').toStdString();
             EXPECT_TRUE(seam->messages[0].startsWith(QString::fromUtf8(c.firstMessage)))
                 << seam->messages[0].toStdString();
             EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), c.version);
-        }
-        if (c.folderIsAFile) {
-            DBMgr::GetInstance().Reset();
-            continue;
         }
         // Upgraded books: the next start has nothing to tell.
         DBMgr::GetInstance().Reset();
@@ -460,7 +485,7 @@ TEST_F(StartupTest, TheStartUpTellsOfTheUpgradeOnce)
 }
 
 // Server books of an older version on a computer without pg_dump: the start
-// asks before upgrading them without a copy; "否" leaves them as they are.
+// asks before upgrading them without a copy; "否" leaves them as they are, not opened.
 TEST_F(StartupTest, OlderServerBooksWithoutTheCopyToolsAreUpgradedOnlyWhenTheUserAgrees)
 {
     LUMORA_SKIP_WITHOUT_ENGINE(SqlDialect::Engine::PostgreSQL);
@@ -480,15 +505,20 @@ TEST_F(StartupTest, OlderServerBooksWithoutTheCopyToolsAreUpgradedOnlyWhenTheUse
         qputenv("PATH", emptyBin.path().toLocal8Bit());
         const Startup::Outcome outcome = Startup::OpenBooks();
         qputenv("PATH", path);
-        ASSERT_TRUE(outcome.opened) << outcome.error.toStdString();
+        ASSERT_EQ(outcome.opened, agree) << outcome.error.toStdString();
         ASSERT_EQ(seam->messages.size(), 1);
         EXPECT_TRUE(seam->messages[0].startsWith(QStringLiteral("question:服务器上的账本是本程序的旧版本")))
             << seam->messages[0].toStdString();
-        EXPECT_EQ(Schema::VersionOf(DBMgr::GetInstance().GetConnection()), agree ? Schema::CurrentVersion : 1);
-        bool warning = !agree;
-        const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
-        EXPECT_EQ(warning, !agree);
-        EXPECT_TRUE(notice.contains(agree ? QStringLiteral("没有备份") : QStringLiteral("没有升级"))) << notice.toStdString();
+        EXPECT_EQ(Schema::VersionOf(server.db()), agree ? Schema::CurrentVersion : 1);
+        if (agree) {
+            bool warning = true;
+            const QString notice = Startup::UpgradeNotice(DbConnector::LastUpgrade(), &warning);
+            EXPECT_FALSE(warning);
+            EXPECT_TRUE(notice.contains(QStringLiteral("没有备份"))) << notice.toStdString();
+        } else {
+            EXPECT_EQ(outcome.problem, DbConnector::OpenProblem::NotUpgraded);
+            EXPECT_TRUE(Startup::Explain(outcome.problem, server.location()).advice.contains(QStringLiteral("postgresql-client")));
+        }
         DBMgr::GetInstance().Reset();
     }
 }

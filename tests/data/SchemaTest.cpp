@@ -380,6 +380,20 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("opened"));
         return DbConnector::LastUpgrade();
     }
+    // Opening books that stay at their older version is refused: the note
+    // says why they were not upgraded.
+    DbConnector::UpgradeNote refusedOpen()
+    {
+        try {
+            tdb->openSecondConnection(QStringLiteral("opened"));
+            ADD_FAILURE() << "books left at an older version were opened for work";
+        } catch (const DbConnector::DbOpenError &e) {
+            EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::NotUpgraded);
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("没有升级"))) << e.Message().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("opened"));
+        return DbConnector::LastUpgrade();
+    }
     QStringList backupFiles() const
     {
         return QDir(backups.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -472,13 +486,13 @@ TEST_P(SchemaUpgradeTest, IsNotUpgradedWhenNoCopyCanBeTaken)
             continue;
         SCOPED_TRACE(c.name);
         c.spoil();
-        const DbConnector::UpgradeNote note = open();
+        const DbConnector::UpgradeNote note = refusedOpen();
         qputenv("PATH", path);
         DbConnector::SetUpgradeBackupFolder(backups.path());
         EXPECT_EQ(note.result, DbConnector::UpgradeNote::Result::NotBackedUp);
         EXPECT_FALSE(note.message.isEmpty());
         EXPECT_TRUE(note.backupFile.isEmpty());
-        // Used as they are, still the first version, nothing left behind.
+        // Left as they are, still the first version, nothing left behind.
         EXPECT_EQ(Schema::VersionOf(tdb->db()), 1);
         EXPECT_EQ(partyIndexes(tdb->db(), GetParam()).filter(QStringLiteral("_date")), QStringList());
         EXPECT_EQ(dumpMovements(tdb->db()), movements);
@@ -522,7 +536,8 @@ TEST_P(SchemaUpgradeTest, GoesWithoutACopyOnlyForServerBooksWithoutTheToolsAndWi
             notAFolder.close();
             DbConnector::SetUpgradeBackupFolder(notAFolder.fileName());
         }
-        const DbConnector::UpgradeNote note = open();
+        const bool upgrades = c.expected == DbConnector::UpgradeNote::Result::UpgradedWithoutCopy;
+        const DbConnector::UpgradeNote note = upgrades ? open() : refusedOpen();
         qputenv("PATH", path);
         DbConnector::SetUpgradeBackupFolder(backups.path());
         notAFolder.remove();
