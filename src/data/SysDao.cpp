@@ -74,7 +74,10 @@ int SysDao::checkLogin(const QString &loginName, const QString &password, LoginI
         // password is proven either way, so books that cannot be written
         // (read-only, busy) still let the user in; the next login tries again.
         try {
-            SetLoginPassword(found.LoginUserId, password);
+            // Not a change of the password: the same one, stored as a hash.
+            storePassword(Operation{QStringLiteral("密码改存为散列"), QStringLiteral("LoginUser"), found.LoginUserId,
+                                    QStringLiteral("登录名 %1 登录时,原来的密码改存为散列,密码未改").arg(loginName)},
+                          password);
         } catch (const DbError &e) {
             qWarning().noquote() << "the password of login" << found.LoginUserId
                                  << "stays in its old form for now:" << e.what();

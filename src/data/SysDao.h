@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <optional>
+
+struct Operation;
 #include <stdexcept>
 
 class DbTransaction;
@@ -175,6 +177,8 @@ public:
     bool AuthGroupInUse(int id);
 
 private:
+    // Stores the password's hash for login op.RecordId as the operation `op`.
+    void storePassword(const Operation &op, const QString &password);
     // True when `sql` (a name and an id to leave out) finds a row.
     bool taken(const QString &sql, const QString &name, int exceptId);
     // Throws StaffRefusal(refusal) when the name is taken.

@@ -340,8 +340,15 @@ void SysDao::UpdateAdmin(AdminInfo &info)
 
 void SysDao::SetLoginPassword(int loginUserId, const QString &password)
 {
-    DbTransaction tx(m_db, Operation{QStringLiteral("修改密码"), QStringLiteral("LoginUser"), loginUserId,
-                                     QStringLiteral("密码: ") + OperationLog::SecretChanged()});
+    storePassword(Operation{QStringLiteral("修改密码"), QStringLiteral("LoginUser"), loginUserId,
+                            QStringLiteral("密码: ") + OperationLog::SecretChanged()},
+                  password);
+}
+
+void SysDao::storePassword(const Operation &op, const QString &password)
+{
+    const qint64 loginUserId = op.RecordId;
+    DbTransaction tx(m_db, op);
     UpdateByKeyId(QStringLiteral("LoginUser"), {QStringLiteral("LoginPass")}, {PasswordHash::Hash(password)},
                   QStringLiteral("Id"), loginUserId);
     tx.Commit();

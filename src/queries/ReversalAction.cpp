@@ -37,14 +37,22 @@ QString previewText(const PdtStockDao::ReversalPreview &p)
         return p.refusal;
     QStringList lines;
     if (p.movesStock) {
-        lines << QStringLiteral("商品：%1 %2").arg(p.code, p.style)
+        const QString name = p.productName.isEmpty() ? p.code : QStringLiteral("%1 %2").arg(p.code, p.productName);
+        lines << QStringLiteral("原记录：%1  %2%3  %4 件")
+                     .arg(p.entryDate.toString(QStringLiteral("yyyy-MM-dd")), name,
+                          p.styleName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(p.styleName),
+                          count(p.entryCount))
               << QStringLiteral("库存数量：%1 → %2").arg(count(p.countBefore), count(p.countAfter))
               << QStringLiteral("平均成本：%1 → %2").arg(FormatStatement(p.priceBefore), FormatStatement(p.priceAfter))
               << QStringLiteral("本月库存金额变化：%1").arg(FormatStatement(p.monthValueChange));
     }
     if (p.hasParty)
-        lines << QStringLiteral("往来余额：%1 → %2").arg(FormatStatement(p.balanceBefore), FormatStatement(p.balanceAfter));
-    if (lines.isEmpty())
+        lines << QStringLiteral("%1往来余额：%2 → %3")
+                     .arg(p.partyName.isEmpty() ? QString() : p.partyName + QStringLiteral(" "),
+                          FormatStatement(p.balanceBefore), FormatStatement(p.balanceAfter));
+    if (!p.movesStock)
+        lines.prepend(QStringLiteral("原记录：%1").arg(p.entryDate.toString(QStringLiteral("yyyy-MM-dd"))));
+    if (lines.size() == 1 && !p.movesStock)
         lines << QStringLiteral("这笔记录不涉及库存和往来余额。");
     return lines.join(QLatin1Char('\n'));
 }
@@ -149,8 +157,11 @@ void Run(QWidget *window, const ResultGrid &grid, const EntryOfRow &entryOfRow, 
         return;
     }
     TReversalDlg dialog(entry->kind, entry->id, preview.entryDate, window);
-    if (TReversalDlg::Runner(dialog) == QDialog::Accepted && dialog.ReversalId() > 0)
+    if (TReversalDlg::Runner(dialog) == QDialog::Accepted && dialog.ReversalId() > 0) {
         query();
+        MessageSeam::Current().Information(
+            window, QStringLiteral("冲销成功！原记录已标为“已冲销”，冲销单已记账。请再按正确的数据录入一张新的单据。"));
+    }
 }
 
 EntryOfRow RecordsOf(EntryKind kind, int permission, const QString &idColumn)

@@ -8,6 +8,7 @@
 #include "TradeFigures.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 // The ledger's reads take their values as placeholders, so each is prepared
@@ -47,9 +48,25 @@ const QString kRecordQuery = QStringLiteral(
     "left join SysUser d on a.OperatorId = d.Id) where %3%4");
 } // namespace
 
-Operation PdtStockDao::booking(const QString &kind, const QString &table, const QDate &date) const
+namespace {
+// What the audit trail says of a movement: the product, its style, the count
+// and the price.
+QString movementDetail(const QString &code, const QString &styleName, double count, std::optional<double> price)
 {
-    Operation op{kind, table};
+    QString text = code;
+    if (!styleName.isEmpty())
+        text += QLatin1Char(' ') + styleName;
+    text += QStringLiteral(" 数量 ") + QString::number(count, 'g', 12);
+    if (price)
+        text += QStringLiteral(" 单价 ") + QString::number(*price, 'g', 12);
+    return text;
+}
+} // namespace
+
+Operation PdtStockDao::booking(const QString &kind, const QString &table, const QDate &date,
+                               const QString &detail) const
+{
+    Operation op{kind, table, -1, detail};
     op.BookedOn = date;
     op.LockOverride = m_lockOverride;
     return op;
@@ -180,7 +197,7 @@ void PdtStockDao::SavePurchase(const QString &code, const QString &style, double
                                int operatorId, const QDate &date, const QString &remark,
                                const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("进货"), QStringLiteral("PdtIncRecord"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("进货"), QStringLiteral("PdtIncRecord"), date, movementDetail(code, styleName, count, price)));
     const Stock s = ReadStock(code, style);
     const double cost = AveragePrice(s.Count, s.Price, count, price, extraPay);
     const double after = s.Count + count;
@@ -204,7 +221,8 @@ void PdtStockDao::SaveSupplierReturn(const QString &code, const QString &style, 
                                      int supplierId, int operatorId, const QDate &date, const QString &remark,
                                      const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("退货给供应商"), QStringLiteral("SupplierPdtReturn"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("退货给供应商"), QStringLiteral("SupplierPdtReturn"), date,
+                                   movementDetail(code, styleName, count, price)));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
@@ -228,7 +246,7 @@ void PdtStockDao::SaveSale(const QString &code, const QString &style, double cou
                            const QDate &date, int clientFromType, int clientId, const QString &remark,
                            const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("销售"), QStringLiteral("PdtDecRecord"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("销售"), QStringLiteral("PdtDecRecord"), date, movementDetail(code, styleName, count, price)));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((price - s.Price) * count - extraPay);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
@@ -251,7 +269,8 @@ void PdtStockDao::SaveClientReturn(const QString &code, const QString &style, do
                                    const QDate &date, int clientFromType, int clientId, const QString &remark,
                                    const QList<int> &groupIds, const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("客户退货"), QStringLiteral("ClientPdtReturn"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("客户退货"), QStringLiteral("ClientPdtReturn"), date,
+                                   movementDetail(code, styleName, count, price)));
     const Stock s = ReadStock(code, style);
     const double profit = RoundCents((s.Price - price) * count - extraPay);
     writeStock(s, code, style, s.Count + count, s.Price, groupIds, valueIds);
@@ -273,7 +292,7 @@ void PdtStockDao::SaveLoss(const QString &code, const QString &style, double cou
                            int operatorId, const QString &remark, const QList<int> &groupIds,
                            const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("报损"), QStringLiteral("PdtLoss"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("报损"), QStringLiteral("PdtLoss"), date, movementDetail(code, QString(), count, std::nullopt)));
     const Stock s = ReadStock(code, style);
     writeStock(s, code, style, s.Count - count, s.Price, groupIds, valueIds);
     addMonthStockValue(-count * s.Price, date.year(), date.month());
@@ -287,7 +306,8 @@ void PdtStockDao::SaveStockChange(const QString &code, const QString &style, con
                                   int operatorId, const QString &remark, const QList<int> &groupIds,
                                   const QList<int> &valueIds)
 {
-    DbTransaction tx(m_db, booking(count > 0 ? QStringLiteral("入库") : QStringLiteral("出库"), QStringLiteral("PdtChange"), date));
+    DbTransaction tx(m_db, booking(count > 0 ? QStringLiteral("入库") : QStringLiteral("出库"), QStringLiteral("PdtChange"), date,
+                                   movementDetail(code, styleName, count, unitCost)));
     const Stock s = ReadStock(code, style);
     const double price = unitCost.value_or(s.Price);
     const double cost = AveragePrice(s.Count, s.Price, count, price, 0);
@@ -327,7 +347,8 @@ bool PdtStockDao::AdjustStock(qint64 rowId, const QString &code, const QString &
 void PdtStockDao::SaveOtherIncome(const QDate &date, int incomeType, double amount, int clientId, int supplierId,
                                   int employeeId, int operatorId, const QString &remark)
 {
-    DbTransaction tx(m_db, booking(QStringLiteral("收支记账"), QStringLiteral("OtherIncome"), date));
+    DbTransaction tx(m_db, booking(QStringLiteral("收支记账"), QStringLiteral("OtherIncome"), date,
+                                   QStringLiteral("类别 %1 金额 %2").arg(incomeType).arg(RoundCents(amount), 0, 'f', 2)));
     amount = RoundCents(amount);
     InsertRow("OtherIncome",
               {"IncomeType", "IncomeAmount", "IncomeDate", "ClientId", "SupplierId", "EmployeeId", "OperatorId",

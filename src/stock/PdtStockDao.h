@@ -86,6 +86,10 @@ public:
         bool movesStock = false;   // the entry moved stock (not a money entry)
         QString code;
         QString style;
+        QString productName;       // the product's and the style's names, as the records show them
+        QString styleName;
+        double entryCount = 0;     // the pieces the entry moved (a money entry: 0)
+        QString partyName;         // the client's or supplier's name when hasParty
         double countBefore = 0;
         double countAfter = 0;
         double priceBefore = 0;    // average unit cost
@@ -138,7 +142,8 @@ private:
     // Posts an income or expense entry's amount to its party.
     void postMoneyEntry(const QDate &date, int incomeType, double amount, int clientId, int supplierId);
     // The operation an entry of `kind` on `date` logs, checked against the lock.
-    Operation booking(const QString &kind, const QString &table, const QDate &date) const;
+    Operation booking(const QString &kind, const QString &table, const QDate &date,
+                      const QString &detail = QString()) const;
 
     bool m_lockOverride = false;
 

@@ -10,6 +10,7 @@
 #include "SqlValue.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 using T = SqlDialect::ColumnType;
@@ -195,6 +196,17 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
         p.movesStock = true;
         p.code = row.value(QStringLiteral("PdtCode")).toString();
         p.style = row.value(QStringLiteral("PdtStyleString")).toString();
+        p.entryCount = std::abs(change);
+        p.productName = SelectBound(QStringLiteral("select Pdt_Name from ProductDefine where PdtCode = ?"), {p.code})
+                            .value(0)
+                            .value(0)
+                            .toString();
+        p.styleName = SelectBound(QStringLiteral("select PdtStyleStringName from PdtStyleStringMap where "
+                                                 "PdtStyleString = ?"),
+                                  {p.style})
+                          .value(0)
+                          .value(0)
+                          .toString();
         plan.stock = ReadStock(p.code, p.style);
         p.countBefore = plan.stock.Count;
         p.priceBefore = plan.stock.Price;
@@ -217,6 +229,13 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
         p.hasParty = true;
         p.clientId = plan.posting.clientId;
         p.supplierId = plan.posting.supplierId;
+        p.partyName = (p.clientId >= 0
+                           ? SelectBound(QStringLiteral("select ClientName from ClientInfo where Id = ?"), {p.clientId})
+                           : SelectBound(QStringLiteral("select SupplierName from SupplierInfo where Id = ?"),
+                                         {p.supplierId}))
+                          .value(0)
+                          .value(0)
+                          .toString();
         DbRows a = Select(QStringLiteral("select ShouldIncomeAmount from ShouldIncomeAmount where ClientId = %1 and "
                                          "SupplierId = %2")
                               .arg(p.clientId)
@@ -263,6 +282,7 @@ qint64 PdtStockDao::Reverse(EntryKind kind, qint64 id, const QDate &date, const 
         postAccount(date.year(), date.month(), plan.posting.clientId, plan.posting.supplierId, plan.posting.amount,
                     plan.posting.type);
     const qint64 reversalId = InsertRowReturningId(plan.table, plan.fields, plan.values);
+    tx.SetDetail(QStringLiteral("冲销 %1 #%2: %3").arg(plan.table).arg(id).arg(why));
     InsertRow(QStringLiteral("EntryReversal"),
               {"Kind", "OriginalId", "ReversalId", "ReversedOn", "Reason", "OperatorId"},
               {static_cast<int>(kind), id, reversalId, date, why, operatorId});

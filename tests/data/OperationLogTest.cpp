@@ -316,6 +316,25 @@ TEST_P(OperationLogTest, LoginsAndFailedLoginsAreLoggedAndALoginNamesTheActor)
     EXPECT_EQ(OperationLog::ActorId(), info.UserId);
 }
 
+// The first login on new books stores the delivered empty password as a
+// hash: the log tells it apart from a change of the password.
+TEST_P(OperationLogTest, StoringTheOldFormOfAPasswordAsAHashIsNotLoggedAsAChange)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    const qint64 mark = lastLogId(tdb.db());
+    OperationLog::SetActor(-1, QString(), QString());
+    LoginInfo info;
+    ASSERT_EQ(SysDao(tdb.db()).CheckLogin(QStringLiteral("Admin"), QString(), info), SysDao::LoginOk);
+    const QList<LogRow> rows = logRows(tdb.db(), mark);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].kind, QStringLiteral("密码改存为散列"));
+    EXPECT_EQ(rows[0].table, QStringLiteral("LoginUser"));
+    EXPECT_EQ(rows[0].recordId, info.LoginUserId);
+    EXPECT_TRUE(rows[0].detail.contains(QStringLiteral("Admin"))) << rows[0].detail.toStdString();
+    EXPECT_EQ(rows[1].kind, QStringLiteral("登录"));
+}
+
 TEST_P(OperationLogTest, AnEntryOnOrBeforeTheLockIsRefusedAndTheOverrideIsLogged)
 {
     LUMORA_SKIP_WITHOUT_ENGINE(GetParam());

@@ -89,9 +89,14 @@ TEST_P(ReversalWindowsTest, TheSaleIsTakenBackFromItsRecordsAfterThePreviewAndAR
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(shownDate, today);
     EXPECT_TRUE(preview.contains(QStringLiteral("库存数量：10 → 20"))) << preview.toStdString();
-    EXPECT_TRUE(preview.contains(QStringLiteral("往来余额：20.00 → 0.00"))) << preview.toStdString();
+    EXPECT_TRUE(preview.contains(QStringLiteral("王小姐 往来余额：20.00 → 0.00"))) << preview.toStdString();
     EXPECT_TRUE(preview.contains(QStringLiteral("本月库存金额变化：10.00"))) << preview.toStdString();
-    EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
+    // What is taken back is named as the records show it.
+    EXPECT_TRUE(preview.contains(QStringLiteral("原记录：%1  P0102 袜子  10 件")
+                                     .arg(today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")))))
+        << preview.toStdString();
+    ASSERT_EQ(m_seam->messages.size(), 1) << m_seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(m_seam->messages[0].startsWith(QStringLiteral("info:冲销成功"))) << m_seam->messages[0].toStdString();
 
     // The grid was queried again: the pair is marked and sums to nothing.
     SaveScreenshot(w.get(), QStringLiteral("reversal-sales-records"));
@@ -125,7 +130,7 @@ TEST_P(ReversalWindowsTest, RefusalsAreToldAndNoDialogOpens)
     } cases[] = {
         {"the sum row", 1, true, "请先选中", 0},
         {"without the sale window's permission", 0, false, "权限", 0},
-        {"the sale", 0, true, "", 1},
+        {"the sale", 0, true, "冲销成功", 1},
         {"the reversed sale again", 1, true, "已经冲销过", 1},
         {"the reversal", 0, true, "冲销单不能再冲销", 1},
     };
