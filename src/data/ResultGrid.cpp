@@ -306,9 +306,10 @@ template <typename Work> void ResultGrid::querying(Work work)
     m_querying->move((width() - m_querying->width()) / 2, (height() - m_querying->height()) / 2);
     m_querying->raise();
     m_querying->show();
-    // The signs are painted before the statement holds the program up; what
-    // the user does meanwhile waits until the result is there.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted at once, before the statement holds the program up, without
+    // running the event loop (a timer or a queued call must not run in the
+    // middle of opening a window).
+    m_querying->repaint();
     work();
 }
 
