@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -241,8 +242,15 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
     return QSqlQueryModel::headerData(section, orientation, role);
 }
 
-ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), m_model(new ResultGridModel(this))
+ResultGrid::ResultGrid(QWidget *parent)
+    : QTableView(parent), m_model(new ResultGridModel(this)), m_querying(new QLabel(QueryingText(), this))
 {
+    m_querying->setObjectName(QStringLiteral("lblQuerying"));
+    m_querying->setAlignment(Qt::AlignCenter);
+    m_querying->setFrameShape(QFrame::Box);
+    m_querying->setAutoFillBackground(true);
+    m_querying->setMargin(8);
+    m_querying->hide();
     setObjectName(QStringLiteral("grdResult"));
     setModel(m_model);
     setItemDelegate(new SumRowDelegate(this));
@@ -269,9 +277,45 @@ void ResultGrid::Open(const QString &sql)
     Open(sql, DBMgr::GetInstance().GetConnection());
 }
 
+const QString &ResultGrid::QueryingText()
+{
+    static const QString text = QStringLiteral("正在查询…");
+    return text;
+}
+
+bool ResultGrid::IsQuerying() const
+{
+    return !m_querying->isHidden();
+}
+
+template <typename Work> void ResultGrid::querying(Work work)
+{
+    // Taken away on every way out, the thrown DbError included.
+    struct Shown
+    {
+        QLabel *label;
+        ~Shown()
+        {
+            label->hide();
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Shown shown{m_querying};
+    m_querying->adjustSize();
+    m_querying->move((width() - m_querying->width()) / 2, (height() - m_querying->height()) / 2);
+    m_querying->raise();
+    m_querying->show();
+    // Painted at once, before the statement holds the program up, without
+    // running the event loop (a timer or a queued call must not run in the
+    // middle of opening a window).
+    m_querying->repaint();
+    work();
+}
+
 void ResultGrid::Open(const QString &sql, const QSqlDatabase &db)
 {
-    m_model->Open(sql, db);
+    querying([&] { m_model->Open(sql, db); });
     if (m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(0, 0));
 }
@@ -279,7 +323,7 @@ void ResultGrid::Open(const QString &sql, const QSqlDatabase &db)
 void ResultGrid::Refresh()
 {
     const int row = CurrentRow();
-    m_model->Refresh();
+    querying([&] { m_model->Refresh(); });
     if (m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(qBound(0, row, m_model->rowCount() - 1), 0));
 }

@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QLabel;
+
 // The colour of sum rows (the row whose IsSum is 1); their text is black.
 QColor SumRowColour();
 
@@ -103,7 +105,10 @@ struct GridColumn
 
 // The read-only grid of every result screen, owning its model. Rows are
 // selected whole; nothing is edited or sorted. Cells of the sum row are drawn
-// in SumRowColour with black text, also when selected.
+// in SumRowColour with black text, also when selected. While a statement
+// runs (Open, Refresh) the grid shows that it is working: the wait cursor and
+// the text QueryingText over the grid, painted before the statement starts
+// and taken away when it ends, also when it fails.
 class ResultGrid : public QTableView
 {
     Q_OBJECT
@@ -111,6 +116,10 @@ public:
     explicit ResultGrid(QWidget *parent = nullptr);
 
     ResultGridModel *Model() const { return m_model; }
+
+    static const QString &QueryingText();
+    // True while a statement of this grid runs.
+    bool IsQuerying() const;
 
     // See ResultGridModel: Open throws DbError, Refresh keeps the set-up.
     // After either, the first row (or the row that was current) is current.
@@ -152,8 +161,11 @@ public:
 private:
     void applySetup();
     int contentWidth(int column) const;
+    // Runs `work` with the working signs shown.
+    template <typename Work> void querying(Work work);
 
     ResultGridModel *m_model;
+    QLabel *m_querying;
     // Measured cell widths per column, forgotten when the texts change.
     mutable QHash<int, int> m_contentWidths;
 };

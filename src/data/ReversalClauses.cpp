@@ -9,6 +9,22 @@ QString exists(EntryKind kind, const char *side, const QString &idColumn)
         .arg(static_cast<int>(kind))
         .arg(QString::fromLatin1(side), idColumn);
 }
+
+QString signedAmount(const QString &isReversal, const QString &amount)
+{
+    return QStringLiteral("(case when %1 then -(%2) else %2 end)").arg(isReversal, amount);
+}
+
+QString remark(const QString &isReversed, const QString &isReversal, const QString &remColumn)
+{
+    return QStringLiteral("(case when %1 then rtrim('已冲销 ' || COALESCE(%3, '')) when %2 then rtrim('冲销单 ' || "
+                          "COALESCE(%3, '')) else %3 end)")
+        .arg(isReversed, isReversal, remColumn);
+}
+
+// The aliases of the joined links.
+const QString kReversedLink = QStringLiteral("rvo");
+const QString kReversalLink = QStringLiteral("rvr");
 } // namespace
 
 QString TableOf(EntryKind kind)
@@ -44,14 +60,31 @@ QString IsReversed(EntryKind kind, const QString &idColumn)
 
 QString OriginalSign(EntryKind kind, const QString &amount, const QString &idColumn)
 {
-    return QStringLiteral("(case when %1 then -(%2) else %2 end)").arg(IsReversal(kind, idColumn), amount);
+    return signedAmount(IsReversal(kind, idColumn), amount);
 }
 
 QString MarkedRemark(EntryKind kind, const QString &remColumn, const QString &idColumn)
 {
-    return QStringLiteral("(case when %1 then rtrim('已冲销 ' || COALESCE(%3, '')) when %2 then rtrim('冲销单 ' || "
-                          "COALESCE(%3, '')) else %3 end)")
-        .arg(IsReversed(kind, idColumn), IsReversal(kind, idColumn), remColumn);
+    return remark(IsReversed(kind, idColumn), IsReversal(kind, idColumn), remColumn);
+}
+
+Joined::Joined(EntryKind kind, const QString &idColumn)
+{
+    const QString link = QStringLiteral(" left join EntryReversal %1 on %1.Kind = %2 and %1.%3 = %4");
+    const QString k = QString::number(static_cast<int>(kind));
+    Joins = link.arg(kReversedLink, k, QStringLiteral("OriginalId"), idColumn)
+        + link.arg(kReversalLink, k, QStringLiteral("ReversalId"), idColumn);
+}
+
+QString Joined::Remark(const QString &remColumn) const
+{
+    return remark(kReversedLink + QStringLiteral(".Id is not null"), kReversalLink + QStringLiteral(".Id is not null"),
+                  remColumn);
+}
+
+QString Joined::Sign(const QString &amount) const
+{
+    return signedAmount(kReversalLink + QStringLiteral(".Id is not null"), amount);
 }
 
 } // namespace ReversalClauses

@@ -33,4 +33,17 @@ QString OriginalSign(EntryKind kind, const QString &amount, const QString &idCol
 // a reversal; as it stands on every other row.
 QString MarkedRemark(EntryKind kind, const QString &remColumn, const QString &idColumn);
 
+// The same marks for a statement over many rows of one table: the links are
+// joined once (two index lookups a row) instead of looked up per mark. Put
+// `Joins` after the statement's other joins; `Remark` and `Sign` then stand
+// where MarkedRemark and OriginalSign would. An entry is linked at most once
+// from either side, so the joins never add rows.
+struct Joined
+{
+    Joined(EntryKind kind, const QString &idColumn);
+    QString Joins;
+    QString Remark(const QString &remColumn) const;
+    QString Sign(const QString &amount) const;
+};
+
 } // namespace ReversalClauses

@@ -139,7 +139,9 @@ const QStringList &IndexStatements()
     // short range.
     static const QStringList indexes = {
         "CREATE INDEX ix_ProductDefine_Parent ON ProductDefine (ParentCode, PdtIndex)",
-        "CREATE INDEX ix_ProductDefine_Code ON ProductDefine (PdtCode)",
+        // The record queries read a product's name with each row; the name
+        // stands in the index, so one lookup gives it.
+        "CREATE INDEX ix_ProductDefine_Code_Name ON ProductDefine (PdtCode, Pdt_Name)",
         "CREATE INDEX ix_AllStyle_StyleId ON AllStyle (StyleId)",
         "CREATE INDEX ix_PdtStyle_PdtCode ON PdtStyle (PdtCode)",
         "CREATE UNIQUE INDEX ux_PdtStyleStringMap ON PdtStyleStringMap (PdtStyleString)",
@@ -163,11 +165,12 @@ const QStringList &IndexStatements()
         "CREATE INDEX ix_ClientPdtReturn_Pdt ON ClientPdtReturn (PdtCode, PdtStyleString)",
         "CREATE INDEX ix_ClientPdtReturn_Client_Date ON ClientPdtReturn (ClientId, ReturnDate)",
         // The receivables and payables of a period read only the records that
-        // left an amount open, mostly a few among many settled at once.
-        "CREATE INDEX ix_PdtIncRecord_Open_Date ON PdtIncRecord (IncDate) WHERE ShouldPay > 0",
-        "CREATE INDEX ix_SupplierPdtReturn_Open_Date ON SupplierPdtReturn (ReturnDate) WHERE ShouldIncome > 0",
-        "CREATE INDEX ix_PdtDecRecord_Open_Date ON PdtDecRecord (DecDate) WHERE ShouldIncome > 0",
-        "CREATE INDEX ix_ClientPdtReturn_Open_Date ON ClientPdtReturn (ReturnDate) WHERE ShouldPay > 0",
+        // left an amount open (or took one back), mostly a few among many
+        // settled at once.
+        "CREATE INDEX ix_PdtIncRecord_Open_Date ON PdtIncRecord (IncDate) WHERE ShouldPay <> 0",
+        "CREATE INDEX ix_SupplierPdtReturn_Open_Date ON SupplierPdtReturn (ReturnDate) WHERE ShouldIncome <> 0",
+        "CREATE INDEX ix_PdtDecRecord_Open_Date ON PdtDecRecord (DecDate) WHERE ShouldIncome <> 0",
+        "CREATE INDEX ix_ClientPdtReturn_Open_Date ON ClientPdtReturn (ReturnDate) WHERE ShouldPay <> 0",
         "CREATE INDEX ix_PdtLoss_Date ON PdtLoss (LossDate)",
         "CREATE INDEX ix_PdtChange_Date ON PdtChange (ChangeDate)",
         "CREATE UNIQUE INDEX ux_ShouldIncomeAmount_Party ON ShouldIncomeAmount (ClientId, SupplierId)",
@@ -248,15 +251,8 @@ void Upgrade(QSqlDatabase db, int fromVersion)
                                                    QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
         }
     }
-    if (fromVersion < 3) {
-        // Version 3: the records that left an amount open have an index of
-        // their own, by date.
-        for (const QString &index : IndexStatements()) {
-            if (index.contains(QStringLiteral("_Open_Date ")))
-                dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
-                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
-        }
-    }
+    // Version 3: the records that left an amount open have an index of
+    // their own, by date (made as version 6 has it, below).
     if (fromVersion < 4) {
         // Version 4: the links between a saved entry and its reversal.
         for (const Table &table : Tables())
@@ -275,6 +271,19 @@ void Upgrade(QSqlDatabase db, int fromVersion)
                 dao.ExecSql(QString(sql)
                                 .replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "))
                                 .replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+    }
+    if (fromVersion < 6) {
+        // Version 6: the open-amount indexes also hold the reversals of open
+        // amounts, as the receivables and payables now read them; the product
+        // names of the record queries are read from the index alone.
+        for (const char *old : {"ix_PdtIncRecord_Open_Date", "ix_SupplierPdtReturn_Open_Date",
+                                "ix_PdtDecRecord_Open_Date", "ix_ClientPdtReturn_Open_Date", "ix_ProductDefine_Code"})
+            dao.ExecSql(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(old)));
+        for (const QString &index : IndexStatements()) {
+            if (index.contains(QStringLiteral("_Open_Date ")) || index.contains(QStringLiteral(" ix_ProductDefine_Code_Name ")))
+                dao.ExecSql(QString(index).replace(QStringLiteral("CREATE INDEX "),
+                                                   QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+        }
     }
     dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {CurrentVersion});
     tx.Commit();

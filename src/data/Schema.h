@@ -11,7 +11,7 @@
 namespace Schema {
 
 // Stored in SchemaVersion; raised with every change of the description.
-constexpr int CurrentVersion = 5;
+constexpr int CurrentVersion = 6;
 
 struct Column
 {

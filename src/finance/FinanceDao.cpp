@@ -113,10 +113,13 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
     const QString column = t + QLatin1Char('.') + QString::fromUtf8(o.amount);
     const QString amount = o.negate ? QStringLiteral("-") + column : column;
     QString where = period.PeriodCondition(begin, end, date, mode);
-    // A reversal lists with the kind of the entry it took back.
+    const ReversalClauses::Joined marks(o.entry, t + QStringLiteral(".Id"));
+    // A reversal lists with the kind of the entry it took back. Only rows
+    // with an amount can count, and saying so lets the engine read just them
+    // (the open amounts have an index of their own).
     if (o.filter)
-        where += QStringLiteral(" and ") + ReversalClauses::OriginalSign(o.entry, column, t + QStringLiteral(".Id"))
-            + QLatin1Char(' ') + QString::fromUtf8(o.filter);
+        where += QStringLiteral(" and %1 <> 0 and ").arg(column) + marks.Sign(column) + QLatin1Char(' ')
+            + QString::fromUtf8(o.filter);
     QString joins;
     const QString kind = o.kind ? SqlText::Quote(QString::fromUtf8(o.kind)) : QStringLiteral("Codes.FullName");
     if (!o.kind)
@@ -130,6 +133,8 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
         partyGroup = QStringLiteral(", ") + party;
     }
     const QString rank = QString::number(o.rank);
+    if (o.filter || mode == StatMode::PerRecord)
+        joins += marks.Joins;
     if (mode == StatMode::PerRecord) {
         const QString chineseDate = QStringLiteral("CAST(%1 AS TEXT) || '年' || CAST(%2 AS TEXT) || '月' || "
                                                    "CAST(%3 AS TEXT) || '日'")
@@ -139,7 +144,7 @@ QString listing(const BaseDao &dao, const Listing &o, const QDate &begin, const 
                               "%5.Id as fId from (%5%8) left join SysUser on SysUser.Id = %5.%9 where %10")
             .arg(chineseDate, kind, party, amount, t, d.dateText(date), rank, joins, QString::fromUtf8(o.handler),
                  where)
-            .arg(ReversalClauses::MarkedRemark(o.entry, t + QStringLiteral(".Rem"), t + QStringLiteral(".Id")));
+            .arg(marks.Remark(t + QStringLiteral(".Rem")));
     }
     // The party is never NULL here: the engines would sort NULL at opposite ends.
     const QString key = period.GroupKey(date, mode);
@@ -198,14 +203,26 @@ const QString kLatestAccountRow = QStringLiteral(
 const QString kAccountSums = QStringLiteral(
     "COALESCE(sum(case when h.ShouldIncomeAmount > 0 then h.ShouldIncomeAmount end), 0) as ShouldIncome, "
     "COALESCE(sum(case when h.ShouldIncomeAmount < 0 then -h.ShouldIncomeAmount end), 0) as ShouldPay");
+// Each party's account rows up to the year %1 (aliased h), each with the
+// month it was booked for (Since, year * 100 + month) and the month of the
+// party's next row (Until, NULL for the last): a row is the party's latest
+// for every month from Since up to before Until. Read in one pass, instead
+// of looking the latest row up again for every month.
+const QString kAccountRowSpans = QStringLiteral(
+    "(select h.ShouldIncomeAmount, h.ShouldIncomeYear * 100 + h.ShouldIncomeMonth as Since, "
+    "lead(h.ShouldIncomeYear * 100 + h.ShouldIncomeMonth) over (partition by h.ClientId, h.SupplierId "
+    "order by h.ShouldIncomeYear, h.ShouldIncomeMonth) as Until from ShouldIncomeHistory h "
+    "where h.ShouldIncomeYear <= %1 and h.ClientId is not null and h.SupplierId is not null) h");
 // %1: month and amount of every payment; %2: of every receipt; %3: the
-// latest account row at or before month k.Id; %4: the sums of such rows.
+// account rows with their spans, %4: the sums of the rows latest at month
+// k.Id; %5: the year * 100.
 const QString kYearSummary = QStringLiteral(
     "select CAST(m.Id AS TEXT) || '月' as fMonth, COALESCE(p.Pay, 0) as Pay, COALESCE(i.Income, 0) as Income, "
     "COALESCE(b.ShouldPay, 0) as ShouldPay, COALESCE(b.ShouldIncome, 0) as ShouldIncome "
     "from ((MonthInc m left join (select Mon, sum(Amount) as Pay from (%1) t group by Mon) p on p.Mon = m.Id) "
     "left join (select Mon, sum(Amount) as Income from (%2) t group by Mon) i on i.Mon = m.Id) "
-    "left join (select k.Id as Mon, %4 from MonthInc k inner join ShouldIncomeHistory h on %3 group by k.Id) b "
+    "left join (select k.Id as Mon, %4 from MonthInc k inner join %3 "
+    "on h.Since <= %5 + k.Id and (h.Until is null or h.Until > %5 + k.Id) group by k.Id) b "
     "on b.Mon = m.Id order by m.Id");
 
 // One trade movement's record query: its table and date column, the record
@@ -239,13 +256,14 @@ QString tradeQuery(const BaseDao &dao, const TradeListing &t, const ProductNodeF
     for (const QString &c : t.sumColumns)
         sums << (c.startsWith(QLatin1String("a.")) ? BaseDao::SumOrZero(c.mid(2)) : c);
     sums << QStringLiteral("'1', 0");
+    const ReversalClauses::Joined marks(t.kind, QStringLiteral("a.Id"));
     const QString from =
-        QString::fromUtf8(t.joins).arg(QString::fromUtf8(kTradeJoins).arg(table));
+        QString::fromUtf8(t.joins).arg(QString::fromUtf8(kTradeJoins).arg(table)) + marks.Joins;
     const QString records = QStringLiteral("select %1 as fDate, a.PdtCode as PdtCode, b.Pdt_Name as Pdt_Name, "
                                            "c.PdtStyleStringName as PdtStyleStringName, %2, %5 as Rem, '0' as IsSum, "
                                            "a.Id as Id from %3 where %4")
                                 .arg(dao.Dialect().dateText(QStringLiteral("a.") + QString::fromUtf8(t.date)),
-                                     QString::fromUtf8(t.columns), from, where, markedRemark(t.kind));
+                                     QString::fromUtf8(t.columns), from, where, marks.Remark(QStringLiteral("a.Rem")));
     return BaseDao::WithSumRow(records, QStringLiteral("*"), sums.join(QStringLiteral(", ")),
                                QStringLiteral("IsSum, Id desc"));
 }
@@ -345,26 +363,28 @@ QString FinanceDao::GetYearSummarySql(int year) const
     const SqlDialect &d = Dialect();
     const QDate first(year, 1, 1), last(year, 12, 31);
     // One money column of one table: its month and amount over the year.
-    const auto money = [&](const char *table, const char *date, const QString &amount, const QString &filter) {
+    const ReversalClauses::Joined marks(EntryKind::Money, QStringLiteral("OtherIncome.Id"));
+    const QString otherIncome = QStringLiteral("OtherIncome") + marks.Joins;
+    const QString moneySign = marks.Sign(QStringLiteral("OtherIncome.IncomeAmount"));
+    const auto money = [&](const QString &table, const char *date, const QString &amount, const QString &filter) {
         const QString column = QString::fromUtf8(date);
         QString where = QueryClauses::DayRange(first, last, column);
         if (!filter.isEmpty())
             where += QStringLiteral(" and ") + filter;
         return QStringLiteral("select %1 as Mon, %2 as Amount from %3 where %4")
-            .arg(d.monthOf(column), amount, QString::fromUtf8(table), where);
+            .arg(d.monthOf(column), amount, table, where);
     };
-    const QString pay = QStringList{money("PdtIncRecord", "IncDate", QStringLiteral("ActuallyPay"), QString()),
-                                    money("ClientPdtReturn", "ReturnDate", QStringLiteral("ActuallyPay"), QString()),
-                                    money("OtherIncome", "IncomeDate", QStringLiteral("-IncomeAmount"),
-                                          moneySign() + QStringLiteral(" < 0"))}
-                            .join(QStringLiteral(" union all "));
-    const QString income =
-        QStringList{money("PdtDecRecord", "DecDate", QStringLiteral("ActuallyIncome"), QString()),
-                    money("SupplierPdtReturn", "ReturnDate", QStringLiteral("ActuallyIncome"), QString()),
-                    money("OtherIncome", "IncomeDate", QStringLiteral("IncomeAmount"), moneySign() + QStringLiteral(" > 0"))}
+    const QString pay =
+        QStringList{money(QStringLiteral("PdtIncRecord"), "IncDate", QStringLiteral("ActuallyPay"), QString()),
+                    money(QStringLiteral("ClientPdtReturn"), "ReturnDate", QStringLiteral("ActuallyPay"), QString()),
+                    money(otherIncome, "IncomeDate", QStringLiteral("-IncomeAmount"), moneySign + QStringLiteral(" < 0"))}
             .join(QStringLiteral(" union all "));
-    const QString monthKey = QStringLiteral("%1 + k.Id").arg(year * 100);
-    return kYearSummary.arg(pay, income, kLatestAccountRow.arg(monthKey), kAccountSums);
+    const QString income =
+        QStringList{money(QStringLiteral("PdtDecRecord"), "DecDate", QStringLiteral("ActuallyIncome"), QString()),
+                    money(QStringLiteral("SupplierPdtReturn"), "ReturnDate", QStringLiteral("ActuallyIncome"), QString()),
+                    money(otherIncome, "IncomeDate", QStringLiteral("IncomeAmount"), moneySign + QStringLiteral(" > 0"))}
+            .join(QStringLiteral(" union all "));
+    return kYearSummary.arg(pay, income, kAccountRowSpans.arg(year), kAccountSums, QString::number(year * 100));
 }
 
 QString FinanceDao::GetPurchaseQuerySql(const ProductNodeFilter &node, const QDate &begin, const QDate &end,

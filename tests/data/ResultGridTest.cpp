@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -277,6 +278,35 @@ TEST_P(ResultGridTest, ARejectedStatementThrowsWithItsTextAndLeavesTheGridClosed
     EXPECT_TRUE(m_grid->Model()->Statement().isEmpty());
     EXPECT_EQ(m_grid->CurrentRow(), -1);
     EXPECT_FALSE(m_grid->CurrentValue("PdtCode").isValid());
+}
+
+// While the statement runs the grid shows the wait cursor and "正在查询…";
+// both are gone afterwards, whether the statement succeeded or failed.
+TEST_P(ResultGridTest, ShowsThatItIsWorkingWhileTheStatementRunsAndNotAfterwards)
+{
+    m_grid->show();
+    QList<std::pair<bool, int>> during; // shown, cursor shape at each result
+    QObject::connect(m_grid->Model(), &QAbstractItemModel::modelReset, m_grid.get(), [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        during.append({m_grid->IsQuerying(), cursor ? int(cursor->shape()) : -1});
+    });
+    const auto label = [&] { return m_grid->findChild<QLabel *>(QStringLiteral("lblQuerying")); };
+    ASSERT_NE(label(), nullptr);
+    EXPECT_EQ(label()->text(), ResultGrid::QueryingText());
+    EXPECT_EQ(ResultGrid::QueryingText(), QStringLiteral("正在查询…"));
+
+    m_grid->Open(stockSql());
+    m_grid->Refresh();
+    EXPECT_THROW(m_grid->Open(QStringLiteral("select NoSuchColumn from PdtCount")), DbError);
+
+    ASSERT_GE(during.size(), 2);
+    for (const auto &[shown, shape] : during) {
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(shape, int(Qt::WaitCursor));
+    }
+    EXPECT_FALSE(m_grid->IsQuerying());
+    EXPECT_TRUE(label()->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_P(ResultGridTest, CloseEmptiesTheGridAndRefreshThenDoesNothing)

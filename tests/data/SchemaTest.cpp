@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -312,6 +313,65 @@ TEST_P(SchemaTest, BooksOfTheThirdVersionGainTheReversalLinksWhenOpened)
     EXPECT_THROW(dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {3, 1, 5}), DbError);
     EXPECT_THROW(dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {3, 4, 2}), DbError);
     dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId"}, {4, 1, 2});
+}
+
+// The definition of each index whose name matches `pattern`, by lower-case
+// name.
+QMap<QString, QString> indexDefinitions(QSqlDatabase db, Engine engine, const QString &pattern)
+{
+    const QString sql = engine == Engine::SQLite
+        ? QStringLiteral("select lower(name), sql from sqlite_master where type = 'index' and sql is not null")
+        : QStringLiteral("select lower(indexname), indexdef from pg_indexes where schemaname = current_schema()");
+    DbRows q = BaseDao(db).Select(sql);
+    const QRegularExpression re(pattern);
+    QMap<QString, QString> found;
+    while (q.next())
+        if (re.match(q.value(0).toString()).hasMatch())
+            found[q.value(0).toString()] = q.value(1).toString();
+    return found;
+}
+
+// Books of the fifth version: the open-amount indexes hold positive amounts
+// only, and the product names are read from their table.
+TEST_P(SchemaTest, BooksOfTheFifthVersionGainTheIndexesOfTheRecordQueriesWhenOpened)
+{
+    LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
+    TestDatabase tdb(GetParam());
+    const QString open = QStringLiteral("_open_date$");
+    const QString names = QStringLiteral("^ix_productdefine_code(_name)?$");
+    const QMap<QString, QString> current = indexDefinitions(tdb.db(), GetParam(), open);
+    ASSERT_EQ(current.size(), 4);
+    for (const QString &definition : current)
+        EXPECT_TRUE(definition.contains(QStringLiteral("<>"))) << definition.toStdString();
+    ASSERT_EQ(indexDefinitions(tdb.db(), GetParam(), names).keys(),
+              QStringList{"ix_productdefine_code_name"});
+    {
+        BaseDao dao(tdb.db());
+        const char *fifth[] = {
+            "CREATE INDEX ix_PdtIncRecord_Open_Date ON PdtIncRecord (IncDate) WHERE ShouldPay > 0",
+            "CREATE INDEX ix_SupplierPdtReturn_Open_Date ON SupplierPdtReturn (ReturnDate) WHERE ShouldIncome > 0",
+            "CREATE INDEX ix_PdtDecRecord_Open_Date ON PdtDecRecord (DecDate) WHERE ShouldIncome > 0",
+            "CREATE INDEX ix_ClientPdtReturn_Open_Date ON ClientPdtReturn (ReturnDate) WHERE ShouldPay > 0",
+            "CREATE INDEX ix_ProductDefine_Code ON ProductDefine (PdtCode)"};
+        for (const QString &name : current.keys() + QStringList{"ix_productdefine_code_name"})
+            dao.ExecSql(QStringLiteral("DROP INDEX %1").arg(name));
+        for (const char *index : fifth)
+            dao.ExecSql(QString::fromUtf8(index));
+        dao.ExecSql("DELETE FROM SchemaVersion");
+        dao.InsertRow("SchemaVersion", {"Version"}, {5});
+    }
+    ASSERT_FALSE(indexDefinitions(tdb.db(), GetParam(), open).first().contains(QStringLiteral("<>")));
+    QTemporaryDir backups;
+    DbConnector::SetUpgradeBackupFolder(backups.path());
+    {
+        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
+        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
+    }
+    DbConnector::SetUpgradeBackupFolder(QString());
+    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(indexDefinitions(tdb.db(), GetParam(), open), current);
+    EXPECT_EQ(indexDefinitions(tdb.db(), GetParam(), names).keys(),
+              QStringList{"ix_productdefine_code_name"});
 }
 
 // Every row of the movement records, as text, in a stable order.
