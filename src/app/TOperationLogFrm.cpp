@@ -8,6 +8,7 @@
 #include "SysDao.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,18 +26,23 @@ TOperationLogFrm::TOperationLogFrm(QWidget *parent)
     m_end = AddDate(QStringLiteral("结束日期:"), QStringLiteral("dtEnd"));
     m_users = AddList(QStringLiteral("用户:"), QStringLiteral("cmbUser"), 100);
     m_kinds = AddList(QStringLiteral("操作:"), QStringLiteral("cmbKind"), 100);
-    auto *lockCaption = new QLabel(QStringLiteral("账期锁定至:"), this);
-    AddToPanel(lockCaption);
+    // Ticked: the books are locked up to the date beside it.
+    m_locked = new QCheckBox(QStringLiteral("账期锁定至:"), this);
+    m_locked->setObjectName(QStringLiteral("chkLock"));
+    AddToPanel(m_locked);
     m_lock = new QDateEdit(this);
     m_lock->setObjectName(QStringLiteral("dtLock"));
+    m_lock->setAccessibleName(QStringLiteral("账期锁定至"));
     m_lock->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_lock->setCalendarPopup(true);
-    // The earliest day stands for "not locked".
-    m_lock->setMinimumDate(QDate(1900, 1, 1));
-    m_lock->setSpecialValueText(QStringLiteral("未锁定"));
+    m_lock->setMinimumWidth(110);
+    m_lock->setEnabled(false);
     AddToPanel(m_lock);
+    connect(m_locked, &QCheckBox::toggled, m_lock, &QWidget::setEnabled);
     auto *save = new QPushButton(QStringLiteral("保存"), this);
     save->setObjectName(QStringLiteral("btnSaveLock"));
+    // Return in the filters must not store the lock.
+    save->setAutoDefault(false);
     AddToPanel(save);
     connect(save, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { SaveLock(); }); });
     QAbstractButton *open = Toolbar()->AddPicture(PictureToolbar::Art::Edit, QStringLiteral("查看记录"),
@@ -55,7 +61,7 @@ void TOperationLogFrm::Opened()
     const QDate today = QDate::currentDate();
     m_begin->setDate(QDate(today.year(), today.month(), 1));
     m_end->setDate(today);
-    GuardAction(this, [this] {
+    GuardAction(this, [this, today] {
         m_users->clear();
         m_users->addItem(QStringLiteral("全部"), -1);
         for (const SysUserInfo &u : SysDao().GetSysUsers())
@@ -65,7 +71,9 @@ void TOperationLogFrm::Opened()
         for (const QString &kind : OperationLogDao().Kinds())
             m_kinds->addItem(kind, kind);
         const QDate lock = OperationLogDao().LockDate();
-        m_lock->setDate(lock.isValid() ? lock : m_lock->minimumDate());
+        // Unlocked books offer the end of last month, the usual day to lock.
+        m_lock->setDate(lock.isValid() ? lock : QDate(today.year(), today.month(), 1).addDays(-1));
+        m_locked->setChecked(lock.isValid());
         Query();
     });
 }
@@ -82,7 +90,7 @@ void TOperationLogFrm::Query()
 
 void TOperationLogFrm::SaveLock()
 {
-    const QDate date = m_lock->date() == m_lock->minimumDate() ? QDate() : m_lock->date();
+    const QDate date = m_locked->isChecked() ? m_lock->date() : QDate();
     OperationLogDao().SaveLockDate(date);
     MessageSeam::Current().Information(
         this, date.isValid() ? QStringLiteral("账期已锁定至 %1。").arg(date.toString(QStringLiteral("yyyy-MM-dd")))

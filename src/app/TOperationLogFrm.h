@@ -2,6 +2,7 @@
 
 #include "LineQueryWindow.h"
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QDateEdit;
@@ -16,7 +17,8 @@ public:
 
     // Lists the log of the chosen period, user and kind. Throws DbError.
     void Query() override;
-    // Stores the lock date shown (an empty box lifts the lock). Throws DbError.
+    // Stores the lock date shown when "账期锁定至" is ticked, else lifts the
+    // lock. Throws DbError.
     void SaveLock();
     // Shows the record the line names, as it stands now, in a window of its
     // own (returned; it closes itself), or says why it cannot. Throws DbError.
@@ -31,5 +33,6 @@ private:
     QDateEdit *m_end = nullptr;
     QComboBox *m_users = nullptr;
     QComboBox *m_kinds = nullptr;
+    QCheckBox *m_locked = nullptr;
     QDateEdit *m_lock = nullptr;
 };

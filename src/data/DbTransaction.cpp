@@ -23,12 +23,21 @@ DbTransaction::DbTransaction(QSqlDatabase db, Operation op) : m_db(db)
         throw DbError(QStringLiteral("保存操作没有名称，未能保存"));
     if (LockOverrideScope::Active())
         op.LockOverride = true;
-    if (op.BookedOn.isValid() && !op.LockOverride)
-        OperationLogDao(m_db).CheckOpen(op.BookedOn);
     m_joined = OpenTransactions(m_db) > 0;
     if (!m_joined) {
         pending().remove(m_db.connectionName());
         SqlDialect::For(m_db).beginWrite(m_db);
+    }
+    // Checked under the write lock, so the lock cannot move between the
+    // check and the booking.
+    if (op.BookedOn.isValid() && !op.LockOverride) {
+        try {
+            OperationLogDao(m_db).CheckOpen(op.BookedOn);
+        } catch (...) {
+            if (!m_joined)
+                SqlDialect::For(m_db).rollback(m_db);
+            throw;
+        }
     }
     QList<Operation> &ops = pending()[m_db.connectionName()];
     m_index = int(ops.size());

@@ -92,7 +92,10 @@ void OperationLogDao::Write(const Operation &op)
 
 QDate OperationLogDao::LockDate()
 {
-    return QDate::fromString(SysDao(m_db).LoadSetting(OperationLog::LockSettingKey()).trimmed(), Qt::ISODate);
+    // Read on every booking: the one setting, not all of them.
+    const QList<QVariantList> rows = SelectBound(
+        QStringLiteral("select SettingValue from SysSetting where SettingType = ?"), {OperationLog::LockSettingKey()});
+    return QDate::fromString(rows.value(0).value(0).toString().trimmed(), Qt::ISODate);
 }
 
 void OperationLogDao::SaveLockDate(const QDate &date)

@@ -7,6 +7,7 @@
 #include "TOperationLogFrm.h"
 #include "WindowTestKit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QMap>
@@ -65,6 +66,9 @@ TEST_P(OperationLogWindowTest, ListsTheLogByUserAndKindAndSavesTheLock)
     for (int row = 0; row < w.Grid()->RowCount(); ++row)
         EXPECT_EQ(w.Grid()->Model()->RawValue(row, 1).toString(), admin.UserName);
 
+    EXPECT_FALSE(child<QCheckBox>(&w, "chkLock")->isChecked()) << "new books are not locked";
+    EXPECT_FALSE(child<QDateEdit>(&w, "dtLock")->isEnabled());
+    child<QCheckBox>(&w, "chkLock")->setChecked(true);
     child<QDateEdit>(&w, "dtLock")->setDate(QDate(2026, 6, 30));
     child<QPushButton>(&w, "btnSaveLock")->click();
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("info:账期已锁定至 2026-06-30。")}));
@@ -74,6 +78,15 @@ TEST_P(OperationLogWindowTest, ListsTheLogByUserAndKindAndSavesTheLock)
     EXPECT_EQ(w.Grid()->RowCount(), all + 1);
     EXPECT_TRUE(w.Grid()->Model()->RawValue(0, 6).toString().contains(QStringLiteral("账期锁定至:  → 2026-06-30")))
         << w.Grid()->Model()->RawValue(0, 6).toString().toStdString();
+
+    // Untick and save: the lock is lifted; the window opened again shows it so.
+    child<QCheckBox>(&w, "chkLock")->setChecked(false);
+    child<QPushButton>(&w, "btnSaveLock")->click();
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("info:账期已解除锁定。")}));
+    EXPECT_FALSE(OperationLogDao().LockDate().isValid());
+    TOperationLogFrm again;
+    again.show();
+    EXPECT_FALSE(child<QCheckBox>(&again, "chkLock")->isChecked());
 }
 
 // 查看记录 shows the record a line names as it stands now, never a
