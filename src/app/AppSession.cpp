@@ -5,6 +5,8 @@
 #include "ClientDao.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
+#include "DbConnector.h"
+#include "DbLocation.h"
 #include "MessageSeam.h"
 #include "ErrorGuard.h"
 #include "LoginInfo.h"
@@ -60,6 +62,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QDebug>
 #include <QWidget>
 
@@ -89,6 +92,10 @@ AppSession::AppSession() = default;
 
 AppSession::~AppSession()
 {
+    // The check reads the books on its own connection: it ends first.
+    if (m_checkThread)
+        m_checkThread->wait();
+    m_checkRun.reset();
     m_main.reset();
     m_login.reset();
     m_find.reset();
@@ -260,10 +267,62 @@ void AppSession::onLoggedIn()
     // The books are checked at the first login of an administrator each day;
     // only findings are shown.
     if (CommonInfo::GetInstance().IsAdministrator())
-        GuardAction(m_main.get(), [this] {
-            const auto findings =
-                BooksCheck::RunOncePerDay(DBMgr::GetInstance().GetConnection(), QDate::currentDate());
-            if (findings && !findings->isEmpty())
-                MessageSeam::Current().Warning(m_main.get(), BooksCheck::Report(*findings));
-        });
+        GuardAction(m_main.get(), [this] { startDailyCheck(); });
+}
+
+struct AppSession::DailyCheckRun
+{
+    QDate day;
+    QList<BooksFinding> findings;
+    QString error;
+};
+
+void AppSession::startDailyCheck()
+{
+    const QDate today = QDate::currentDate();
+    if (m_checkThread || !BooksCheck::DueToday(DBMgr::GetInstance().GetConnection(), today))
+        return;
+    auto run = std::make_shared<DailyCheckRun>();
+    run->day = today;
+    const DbLocation location = DbLocation::Parse(CommonInfo::GetInstance().DataPath);
+    const QString password = Startup::DatabasePassword();
+    m_checkThread.reset(QThread::create([run, location, password] {
+        const QString name = QStringLiteral("daily-check");
+        try {
+            QSqlDatabase db = DbConnector::OpenForReading(location, password, name);
+            run->findings = BooksCheck::Run(db, BooksCheck::Depth::Quick);
+        } catch (const DbError &e) {
+            run->error = e.Message();
+        }
+        ReleaseConnection(name);
+    }));
+    m_checkRun = run;
+    connect(m_checkThread.get(), &QThread::finished, m_main.get(), [this] { dailyCheckDone(); });
+    m_checkThread->start(QThread::LowPriority);
+}
+
+void AppSession::dailyCheckDone()
+{
+    if (!m_checkRun)
+        return;
+    const std::shared_ptr<DailyCheckRun> run = std::move(m_checkRun);
+    m_checkThread->wait();
+    if (!run->error.isEmpty()) {
+        // Tried again at the next administrator's login.
+        qWarning().noquote() << "the daily check of the books could not run:" << run->error;
+        return;
+    }
+    GuardAction(m_main.get(), [&] {
+        BooksCheck::RememberDone(DBMgr::GetInstance().GetConnection(), run->day);
+        if (!run->findings.isEmpty())
+            MessageSeam::Current().Warning(m_main.get(), BooksCheck::Report(run->findings));
+    });
+}
+
+void AppSession::WaitForDailyCheck()
+{
+    if (!m_checkThread)
+        return;
+    m_checkThread->wait();
+    dailyCheckDone();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QThread;
+
 #include "DbConnector.h"
 
 #include <QObject>
@@ -34,6 +36,9 @@ public:
     // computer's own unless set, for tests).
     static void SetMountTableReader(std::function<QString()> reader);
     TMainFrm *MainWindow() const { return m_main.get(); }
+    // Waits for the check of the books started at an administrator's first
+    // login of the day, and shows its findings (none when it is not running).
+    void WaitForDailyCheck();
 
     // Registers every window the main window opens.
     static void RegisterWindows(TMainFrm *main);
@@ -42,9 +47,16 @@ private:
     void showLogin();
     void showFindDatabase(const QString &location, DbConnector::OpenProblem problem);
     void onLoggedIn();
+    // The daily check reads the books on a connection of its own in another
+    // thread, so the main window answers while it runs.
+    void startDailyCheck();
+    void dailyCheckDone();
 
     std::unique_ptr<TLoginFrm> m_login;
     std::unique_ptr<TFindDatabaseFrm> m_find;
     std::unique_ptr<TServerProblemFrm> m_server;
     std::unique_ptr<TMainFrm> m_main;
+    struct DailyCheckRun;
+    std::shared_ptr<DailyCheckRun> m_checkRun;
+    std::unique_ptr<QThread> m_checkThread;
 };

@@ -295,15 +295,14 @@ QString Report(const QList<BooksFinding> &findings)
     return QStringLiteral("账务自检发现 %1 个问题:\n\n%2").arg(findings.size()).arg(lines.join(QStringLiteral("\n\n")));
 }
 
-std::optional<QList<BooksFinding>> RunOncePerDay(QSqlDatabase db, const QDate &today)
+bool DueToday(QSqlDatabase db, const QDate &today)
 {
-    SysDao settings(db);
-    const QString day = today.toString(Qt::ISODate);
-    if (settings.LoadSetting(kDailyCheckKey) == day)
-        return std::nullopt;
-    QList<BooksFinding> findings = Run(db, Depth::Quick);
-    settings.SaveSetting(kDailyCheckKey, day);
-    return findings;
+    return SysDao(db).LoadSetting(kDailyCheckKey) != today.toString(Qt::ISODate);
+}
+
+void RememberDone(QSqlDatabase db, const QDate &today)
+{
+    SysDao(db).SaveSetting(kDailyCheckKey, today.toString(Qt::ISODate));
 }
 
 } // namespace BooksCheck

@@ -57,11 +57,10 @@ QList<BooksFinding> Run(QSqlDatabase db, Depth depth = Depth::Full);
 QString Report(const QList<BooksFinding> &findings);
 
 // The check at an administrator's first login of a day, with the quick
-// storage check so that the login is not held up: runs it once per
-// `today` for these books and then remembers the day in them (several
-// computers may share the books: the check runs once a day for all of them).
-// Nothing (no value) when it has already run that day. Throws DbError; the
-// day is then not remembered.
-std::optional<QList<BooksFinding>> RunOncePerDay(QSqlDatabase db, const QDate &today);
+// storage check: due once per `today` for these books, which remember the
+// day once it has run (several computers may share the books: the check
+// runs once a day for all of them). Throws DbError.
+bool DueToday(QSqlDatabase db, const QDate &today);
+void RememberDone(QSqlDatabase db, const QDate &today);
 
 } // namespace BooksCheck

@@ -176,6 +176,8 @@ protected:
             login->findChild<QLineEdit *>("edtPass")->setText(QStringLiteral("pw"));
             login->findChild<QPushButton *>("btnOk")->click();
             EXPECT_NE(session.MainWindow(), nullptr) << seam->messages.join('\n').toStdString();
+            // The check runs beside the main window; its findings come when it ends.
+            session.WaitForDailyCheck();
         }
         return seam->messages;
     }
