@@ -27,6 +27,7 @@ constexpr int kClientWidth = 1004;
 // width; panel 7 stays empty.
 const int kPanelWidths[8] = {140, 106, 120, 156, 132, 132, 180, 0};
 constexpr int kRolePanel = 4;
+constexpr int kFunctionPanel = 6;
 
 int key(int module, int function)
 {
@@ -133,9 +134,14 @@ void TMainFrm::buildStatusBar()
     for (int i = 0; i < 8; ++i) {
         auto *label = new QLabel(bar);
         label->setObjectName(QStringLiteral("lblStatus%1").arg(i));
-        label->setFixedWidth(kPanelWidths[i]);
+        // The function panel, last of those shown, takes the room left so
+        // that the longest function name shows in full.
+        if (i == kFunctionPanel)
+            label->setMinimumWidth(kPanelWidths[i]);
+        else
+            label->setFixedWidth(kPanelWidths[i]);
         label->setVisible(kPanelWidths[i] > 0);
-        bar->addWidget(label);
+        bar->addWidget(label, i == kFunctionPanel ? 1 : 0);
         m_status << label;
     }
     setStatus(0, QStringLiteral("版本信息: ") + ShippedTexts::Text(ShippedTexts::Id::VersionText));
