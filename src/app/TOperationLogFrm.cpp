@@ -120,7 +120,9 @@ QDialog *TOperationLogFrm::OpenRecord(int row)
     auto *dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("dlgLogRecord"));
-    dialog->setWindowTitle(QStringLiteral("记录 %1 #%2").arg(table).arg(id));
+    const QString caption = OperationLogDao::TableCaption(table);
+    dialog->setWindowTitle(caption == table ? QStringLiteral("记录 %1 #%2").arg(table).arg(id)
+                                            : QStringLiteral("%1 #%2 (%3)").arg(caption).arg(id).arg(table));
     auto *grid = new QTableWidget(int(fields.size()), 2, dialog);
     grid->setObjectName(QStringLiteral("grdRecordFields"));
     grid->setHorizontalHeaderLabels({QStringLiteral("字段"), QStringLiteral("值")});

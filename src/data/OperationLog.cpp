@@ -6,6 +6,7 @@
 #include "SysDao.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 struct Actor
@@ -186,4 +187,31 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
             || (secretSetting && column == QStringLiteral("SettingValue")))
             value = RecordSecret();
     return fields;
+}
+
+QString OperationLogDao::TableCaption(const QString &table)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("PdtIncRecord"), QStringLiteral("进货记录")},
+        {QStringLiteral("SupplierPdtReturn"), QStringLiteral("供应商退货记录")},
+        {QStringLiteral("PdtDecRecord"), QStringLiteral("销售记录")},
+        {QStringLiteral("ClientPdtReturn"), QStringLiteral("顾客退货记录")},
+        {QStringLiteral("PdtLoss"), QStringLiteral("损耗记录")},
+        {QStringLiteral("PdtChange"), QStringLiteral("入库出库记录")},
+        {QStringLiteral("PdtCount"), QStringLiteral("库存")},
+        {QStringLiteral("OtherIncome"), QStringLiteral("收支记录")},
+        {QStringLiteral("ClientInfo"), QStringLiteral("客户")},
+        {QStringLiteral("SupplierInfo"), QStringLiteral("供应商")},
+        {QStringLiteral("EmployeeInfo"), QStringLiteral("客服")},
+        {QStringLiteral("EmployeeWork"), QStringLiteral("出勤")},
+        {QStringLiteral("LoginUser"), QStringLiteral("登录用户")},
+        {QStringLiteral("SysUser"), QStringLiteral("系统用户")},
+        {QStringLiteral("AdminUser"), QStringLiteral("管理员")},
+        {QStringLiteral("AuthGroup"), QStringLiteral("权限组")},
+        {QStringLiteral("StyleDefine"), QStringLiteral("款式组")},
+        {QStringLiteral("AllStyle"), QStringLiteral("款式")},
+        {QStringLiteral("ProductDefine"), QStringLiteral("商品")},
+        {QStringLiteral("SysSetting"), QStringLiteral("设置")},
+    };
+    return captions.value(table, table);
 }

@@ -117,4 +117,7 @@ public:
     // for a table that is not one of the books'.
     QList<QPair<QString, QString>> RecordFields(const QString &table, qint64 id);
     static QString RecordSecret();
+    // What a user calls the records of a table ("销售记录" for PdtDecRecord);
+    // the table's own name for a table without one.
+    static QString TableCaption(const QString &table);
 };

@@ -122,7 +122,7 @@ TEST_P(OperationLogWindowTest, OpensTheRecordALineNames)
 
     QDialog *employee = w.OpenRecord(rowOf(QStringLiteral("新增员工")));
     ASSERT_NE(employee, nullptr);
-    EXPECT_EQ(employee->windowTitle(), QStringLiteral("记录 EmployeeInfo #%1").arg(clerk.Id));
+    EXPECT_EQ(employee->windowTitle(), QStringLiteral("客服 #%1 (EmployeeInfo)").arg(clerk.Id));
     EXPECT_EQ(fieldsOf(employee).value(QStringLiteral("EmployeeName")), QStringLiteral("李四"));
     employee->close();
 
