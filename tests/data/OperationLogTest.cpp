@@ -434,14 +434,7 @@ TEST_P(OperationLogTest, BooksOfTheThirdVersionGainTheLogWhenOpened)
         dao.InsertRow(QStringLiteral("SchemaVersion"), {QStringLiteral("Version")}, {3});
         tx.Commit();
     }
-    QTemporaryDir backups;
-    DbConnector::SetUpgradeBackupFolder(backups.path());
-    {
-        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade-log"));
-        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
-    }
-    DbConnector::SetUpgradeBackupFolder(QString());
-    QSqlDatabase::removeDatabase(QStringLiteral("upgrade-log"));
+    EXPECT_EQ(tdb.versionAfterReopening(), Schema::CurrentVersion);
     const QList<LogRow> rows = logRows(tdb.db(), 0);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].kind, QStringLiteral("升级账套"));

@@ -250,14 +250,7 @@ TEST_P(SchemaTest, BooksOfTheFirstVersionAreUpgradedWhenOpened)
     ASSERT_EQ(current.size(), 4);
     makeFirstVersion(tdb.db(), current);
     ASSERT_EQ(Schema::VersionOf(tdb.db()), 1);
-    QTemporaryDir backups;
-    DbConnector::SetUpgradeBackupFolder(backups.path());
-    {
-        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
-    }
-    DbConnector::SetUpgradeBackupFolder(QString());
-    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(tdb.versionAfterReopening(), Schema::CurrentVersion);
     EXPECT_EQ(partyIndexes(tdb.db(), GetParam()), current);
     EXPECT_EQ(openAmountIndexes(tdb.db(), GetParam()).size(), 4);
     EXPECT_EQ(Schema::VersionOf(tdb.db()), Schema::CurrentVersion);
@@ -273,14 +266,7 @@ TEST_P(SchemaTest, BooksOfTheSecondVersionGainTheOpenAmountIndexesWhenOpened)
     makeSecondVersion(tdb.db(), GetParam());
     ASSERT_TRUE(openAmountIndexes(tdb.db(), GetParam()).isEmpty());
     ASSERT_EQ(Schema::VersionOf(tdb.db()), 2);
-    QTemporaryDir backups;
-    DbConnector::SetUpgradeBackupFolder(backups.path());
-    {
-        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
-    }
-    DbConnector::SetUpgradeBackupFolder(QString());
-    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(tdb.versionAfterReopening(), Schema::CurrentVersion);
     EXPECT_EQ(openAmountIndexes(tdb.db(), GetParam()), current);
     EXPECT_EQ(partyIndexes(tdb.db(), GetParam()).size(), 4);
 }
@@ -298,14 +284,7 @@ TEST_P(SchemaTest, BooksOfTheThirdVersionGainTheReversalLinksWhenOpened)
         dao.InsertRow("SchemaVersion", {"Version"}, {3});
     }
     ASSERT_EQ(Schema::VersionOf(tdb.db()), 3);
-    QTemporaryDir backups;
-    DbConnector::SetUpgradeBackupFolder(backups.path());
-    {
-        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
-    }
-    DbConnector::SetUpgradeBackupFolder(QString());
-    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(tdb.versionAfterReopening(), Schema::CurrentVersion);
     BaseDao dao(tdb.db());
     dao.InsertRow("EntryReversal", {"Kind", "OriginalId", "ReversalId", "ReversedOn", "Reason", "OperatorId"},
                   {3, 1, 2, QDate(2024, 3, 1), "错了", 1});
@@ -361,14 +340,7 @@ TEST_P(SchemaTest, BooksOfTheFifthVersionGainTheIndexesOfTheRecordQueriesWhenOpe
         dao.InsertRow("SchemaVersion", {"Version"}, {5});
     }
     ASSERT_FALSE(indexDefinitions(tdb.db(), GetParam(), open).first().contains(QStringLiteral("<>")));
-    QTemporaryDir backups;
-    DbConnector::SetUpgradeBackupFolder(backups.path());
-    {
-        QSqlDatabase opened = tdb.openSecondConnection(QStringLiteral("upgrade"));
-        EXPECT_EQ(Schema::VersionOf(opened), Schema::CurrentVersion);
-    }
-    DbConnector::SetUpgradeBackupFolder(QString());
-    QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
+    EXPECT_EQ(tdb.versionAfterReopening(), Schema::CurrentVersion);
     EXPECT_EQ(indexDefinitions(tdb.db(), GetParam(), open), current);
     EXPECT_EQ(indexDefinitions(tdb.db(), GetParam(), names).keys(),
               QStringList{"ix_productdefine_code_name"});

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "DBMgr.h"
+#include "Schema.h"
 #include "DbConnector.h"
 #include "DbError.h"
 
@@ -74,4 +75,22 @@ QSqlDatabase TestDatabase::db() const
 QSqlDatabase TestDatabase::openSecondConnection(const QString &name) const
 {
     return DbConnector::OpenExisting(DbLocation::Parse(m_location), QString(), name);
+}
+
+int TestDatabase::versionAfterReopening() const
+{
+    const QString name = QStringLiteral("reopened");
+    QTemporaryDir backups;
+    DbConnector::SetUpgradeBackupFolder(backups.path());
+    int version = 0;
+    try {
+        version = Schema::VersionOf(openSecondConnection(name));
+    } catch (...) {
+        DbConnector::SetUpgradeBackupFolder(QString());
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    DbConnector::SetUpgradeBackupFolder(QString());
+    QSqlDatabase::removeDatabase(name);
+    return version;
 }

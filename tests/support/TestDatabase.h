@@ -31,6 +31,10 @@ public:
     QString location() const { return m_location; }
     // A second, independent connection to the same database.
     QSqlDatabase openSecondConnection(const QString &name) const;
+    // Opens the books once more on a connection of their own, as a start of
+    // the program would (upgrading older books, with the copy taken into a
+    // throw-away folder), and returns the schema version they are then at.
+    int versionAfterReopening() const;
 
 private:
     Engine m_engine;
