@@ -1,6 +1,7 @@
 #include "OperationLog.h"
 
 #include "DbTransaction.h"
+#include "ReversalClauses.h"
 #include "Schema.h"
 #include "SqlDialect.h"
 #include "SysDao.h"
@@ -186,6 +187,23 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
         if (column.contains(QStringLiteral("Pass"), Qt::CaseInsensitive)
             || (secretSetting && column == QStringLiteral("SettingValue")))
             value = RecordSecret();
+    // An entry of the books tells its reversal, and a reversal its original.
+    for (int k = int(EntryKind::Purchase); k <= int(EntryKind::Money); ++k) {
+        if (ReversalClauses::TableOf(EntryKind(k)).compare(QString::fromLatin1(found->name), Qt::CaseInsensitive) != 0)
+            continue;
+        const QList<QVariantList> links = SelectBound(
+            QStringLiteral("select OriginalId, ReversalId, ReversedOn, Reason from EntryReversal "
+                           "where Kind = ? and (OriginalId = ? or ReversalId = ?)"),
+            {k, id, id});
+        for (const QVariantList &link : links) {
+            const bool original = link.value(0).toLongLong() == id;
+            fields.append({original ? QStringLiteral("已冲销") : QStringLiteral("冲销单"),
+                           QStringLiteral("%1 #%2，%3，原因：%4")
+                               .arg(original ? QStringLiteral("冲销单") : QStringLiteral("冲销了"))
+                               .arg(link.value(original ? 1 : 0).toLongLong())
+                               .arg(link.value(2).toString().left(10), link.value(3).toString())});
+        }
+    }
     return fields;
 }
 

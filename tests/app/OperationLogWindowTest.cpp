@@ -1,5 +1,6 @@
 #include "DBMgr.h"
 #include "EmployeeDao.h"
+#include "PdtStockDao.h"
 #include "PdtStyleDao.h"
 #include "OperationLog.h"
 #include "ResultGrid.h"
@@ -139,6 +140,27 @@ TEST_P(OperationLogWindowTest, OpensTheRecordALineNames)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("已不存在"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains(QStringLiteral("没有指向"))) << messages[1].toStdString();
+
+    // An entry and its reversal each tell the other.
+    const QDate today = QDate::currentDate();
+    PdtStockDao ledger;
+    ledger.SaveOtherIncome(today, 19, 30, -1, -1, -1, 1, QString());
+    const qint64 income = BaseDao().SelectBound(QStringLiteral("select max(Id) from OtherIncome"), {}).value(0).value(0).toLongLong();
+    const qint64 reversal = ledger.Reverse(EntryKind::Money, income, today, QStringLiteral("记错了"), 1);
+    ASSERT_GT(reversal, 0);
+    w.Query();
+    QDialog *original = w.OpenRecord(rowOf(QStringLiteral("收支记账")));
+    ASSERT_NE(original, nullptr);
+    EXPECT_TRUE(fieldsOf(original).value(QStringLiteral("已冲销")).startsWith(QStringLiteral("冲销单 #%1").arg(reversal)))
+        << fieldsOf(original).value(QStringLiteral("已冲销")).toStdString();
+    original->close();
+    QDialog *taken = w.OpenRecord(rowOf(QStringLiteral("冲销")));
+    ASSERT_NE(taken, nullptr);
+    const QString link = fieldsOf(taken).value(QStringLiteral("冲销单"));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("冲销了 #%1").arg(income)) && link.contains(QStringLiteral("记错了")))
+        << link.toStdString();
+    taken->close();
+    EXPECT_TRUE(takeMessages().isEmpty());
 
     // A table name the books do not have is refused, never put into a statement.
     EXPECT_THROW(OperationLogDao().RecordFields(QStringLiteral("Codes; drop table Codes"), 1), DbError);
