@@ -129,6 +129,16 @@ bool BaseDao::outsideOperation() const
         && m_db.connectionName() == DBMgr::GetInstance().GetConnection().connectionName();
 }
 
+std::optional<Operation> BaseDao::loneChange(const QString &sql) const
+{
+    // Inside a transaction, as in every ledger operation, nothing more is
+    // looked at: the statement's text is read only for a change on its own.
+    if (OpenTransactions(m_db) != 0)
+        return std::nullopt;
+    std::optional<Operation> change = changeOf(sql);
+    return change && outsideOperation() ? change : std::nullopt;
+}
+
 BaseDao::BaseDao() : m_db(DBMgr::GetInstance().GetConnection()) {}
 
 BaseDao::BaseDao(const QSqlDatabase &db) : m_db(db) {}
@@ -147,7 +157,7 @@ QSqlQuery BaseDao::run(const QString &sql, bool forwardOnly)
 {
     // A change of the books made outside any named operation is still one
     // operation of the audit trail, with a transaction of its own.
-    if (const std::optional<Operation> change = changeOf(sql); change && outsideOperation()) {
+    if (const std::optional<Operation> change = loneChange(sql)) {
         DbTransaction tx(m_db, *change);
         QSqlQuery q = run(sql, forwardOnly);
         q.finish();
@@ -175,7 +185,7 @@ void ForgetBoundStatements(const QString &connectionName)
 
 QSqlQuery &BaseDao::runBound(const QString &sql, const SqlValues &values, const std::function<QString()> &shown)
 {
-    if (const std::optional<Operation> change = changeOf(sql); change && outsideOperation()) {
+    if (const std::optional<Operation> change = loneChange(sql)) {
         DbTransaction tx(m_db, *change);
         QSqlQuery &q = runBound(sql, values, shown);
         q.finish();

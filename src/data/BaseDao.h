@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
+
+struct Operation;
 
 class SqlDialect;
 
@@ -82,6 +85,9 @@ private:
     // True on the books' own connection when no transaction is open there: a
     // change made now is not part of any named operation.
     bool outsideOperation() const;
+    // The operation a change of the books made outside any named operation
+    // is logged as; nothing for a read, or inside a transaction.
+    std::optional<Operation> loneChange(const QString &sql) const;
     QSqlQuery run(const QString &sql, bool forwardOnly);
     // Runs the kept statement for `sql`; `shown` is the statement as the
     // hook and errors report it.
