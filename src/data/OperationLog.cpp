@@ -159,14 +159,8 @@ QString OperationLogDao::RecordSecret()
 
 QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &table, qint64 id)
 {
-    const Schema::Table *found = nullptr;
-    for (const Schema::Table &t : Schema::Tables())
-        if (QString::fromLatin1(t.name).compare(table, Qt::CaseInsensitive) == 0)
-            found = &t;
-    QStringList columns;
-    if (found)
-        for (const Schema::Column &c : found->columns)
-            columns << QString::fromLatin1(c.name);
+    const Schema::Table *found = Schema::Find(table);
+    const QStringList columns = found ? Schema::ColumnNames(*found) : QStringList();
     if (!found || !columns.contains(QStringLiteral("Id")))
         throw DbError(QStringLiteral("记录表 %1 不是账套中的表，无法打开").arg(table));
     DbRows q = Select(QStringLiteral("select %1 from %2 where Id = %3")

@@ -131,6 +131,22 @@ const std::vector<Table> &Tables()
     return tables;
 }
 
+const Table *Find(const QString &name)
+{
+    for (const Table &t : Tables())
+        if (QString::fromLatin1(t.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList ColumnNames(const Table &table)
+{
+    QStringList names;
+    for (const Column &c : table.columns)
+        names << QString::fromLatin1(c.name);
+    return names;
+}
+
 const QStringList &IndexStatements()
 {
     // Movement records are read by period: alone (the whole catalogue), per

@@ -26,6 +26,10 @@ struct Table
 };
 
 const std::vector<Table> &Tables();
+// The table of that name (in any case), or null for a name the books do not have.
+const Table *Find(const QString &name);
+// Its column names, in order.
+QStringList ColumnNames(const Table &table);
 const QStringList &IndexStatements();
 
 // CREATE TABLE and CREATE INDEX statements in creation order.

@@ -45,9 +45,8 @@ EntryTable entryTable(EntryKind kind)
 
 const Schema::Table &schemaTable(const QString &name)
 {
-    for (const Schema::Table &t : Schema::Tables())
-        if (QLatin1String(t.name) == name)
-            return t;
+    if (const Schema::Table *table = Schema::Find(name))
+        return *table;
     throw DbError(QStringLiteral("没有这张表：%1").arg(name));
 }
 
@@ -94,9 +93,7 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
     const EntryTable entry = entryTable(kind);
     const Schema::Table &schema = schemaTable(plan.table);
 
-    QStringList columns;
-    for (const Schema::Column &c : schema.columns)
-        columns << QString::fromLatin1(c.name);
+    const QStringList columns = Schema::ColumnNames(schema);
     DbRows q = Select(QStringLiteral("select %1 from %2 where Id = %3")
                           .arg(columns.join(QStringLiteral(", ")), plan.table)
                           .arg(id));
