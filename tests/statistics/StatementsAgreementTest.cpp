@@ -192,9 +192,6 @@ TEST_P(StatementsAgreementTest, EveryMonthAgreesWithTheRecords)
 INSTANTIATE_TEST_SUITE_P(EnginesAndSeeds, StatementsAgreementTest,
                          ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                                             ::testing::Values(7u, 1234u)),
-                         [](const auto &info) {
-                             return TestDatabase::EngineName(std::get<0>(info.param)).toStdString() + "_seed"
-                                 + std::to_string(std::get<1>(info.param));
-                         });
+                         [](const auto &info) { return EngineAndSeedName(info); });
 
 } // namespace

@@ -102,9 +102,6 @@ TEST_P(LedgerPropertyTest, TheBooksBalanceAfterEveryMovement)
 INSTANTIATE_TEST_SUITE_P(EnginesAndSeeds, LedgerPropertyTest,
                          ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                                             ::testing::Values(11u, 29u)),
-                         [](const auto &info) {
-                             return TestDatabase::EngineName(std::get<0>(info.param)).toStdString() + "_seed"
-                                 + std::to_string(std::get<1>(info.param));
-                         });
+                         [](const auto &info) { return EngineAndSeedName(info); });
 
 } // namespace

@@ -172,9 +172,6 @@ TEST_P(ReversalPropertyTest, TheBooksStaySoundAndEqualThoseWithoutTheReversedEnt
 INSTANTIATE_TEST_SUITE_P(Seeds, ReversalPropertyTest,
                          ::testing::Combine(::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                                             ::testing::Values(3u, 11u)),
-                         [](const auto &info) {
-                             return TestDatabase::EngineName(std::get<0>(info.param)).toStdString() + "_seed"
-                                 + std::to_string(std::get<1>(info.param));
-                         });
+                         [](const auto &info) { return EngineAndSeedName(info); });
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
+#include <tuple>
 #include <memory>
 
 // A fresh database made by the real schema code for one test: an SQLite file
@@ -44,6 +46,13 @@ private:
     QString m_serverDb;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// The name of a test instantiated for an (engine, seed) pair: "SQLite_seed3".
+template <typename Info> std::string EngineAndSeedName(const Info &info)
+{
+    return TestDatabase::EngineName(std::get<0>(info.param)).toStdString() + "_seed"
+        + std::to_string(std::get<1>(info.param));
+}
 
 // Value-parameterised suites run once per engine; PostgreSQL is skipped when
 // no server is configured.
