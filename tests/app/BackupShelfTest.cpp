@@ -290,14 +290,16 @@ TEST_F(RestoreTest, RefusesDamagedOrForeignCopiesAndLeavesTheBooksAlone)
         const QString damaged = QDir(m_folder).filePath(QStringLiteral("数据备份_20200101_000000.data"));
         writeBytes(damaged, c.bytes());
         QFile::remove(BackupShelf::ChecksumPath(damaged));
-        if (c.keepChecksum)
+        if (c.keepChecksum) {
             ASSERT_TRUE(QFile::copy(BackupShelf::ChecksumPath(copy), BackupShelf::ChecksumPath(damaged)));
+        }
         const QString refusal = BackupShelf::Examine(damaged).refusal;
         EXPECT_FALSE(refusal.isEmpty());
         // Any changed byte is found by the checksum, whether or not the
         // engine would notice it.
-        if (c.keepChecksum)
+        if (c.keepChecksum) {
             EXPECT_TRUE(refusal.contains(QStringLiteral("校验值"))) << refusal.toStdString();
+        }
         try {
             BackupShelf::Restore(damaged, liveFile(), m_folder);
             ADD_FAILURE() << "restored from a damaged copy";

@@ -182,8 +182,9 @@ TEST_P(OperationLogTest, AChangeOutsideAnyNamedOperationIsAnOperationOfItsOwn)
         EXPECT_EQ(rows[0].kind, c.kind);
         EXPECT_EQ(rows[0].table, QStringLiteral("Codes"));
         EXPECT_EQ(rows[0].userName, QStringLiteral("小王"));
-        if (!c.code.isEmpty())
+        if (!c.code.isEmpty()) {
             EXPECT_EQ(rows[0].recordId, codeId(c.code));
+        }
     }
 
     // Reads write nothing; a change that fails leaves no row and no change.

@@ -35,11 +35,6 @@ qint64 lastId(const QString &table)
     return qint64(number(QStringLiteral("select max(Id) from %1").arg(table)));
 }
 
-int rowCount(const QString &table)
-{
-    return int(number(QStringLiteral("select count(*) from %1").arg(table)));
-}
-
 // The books as the tests compare them: stock count and value per stock row,
 // balances, each party's month-end balance and the month stock value for
 // February to April (the latest row at or before each month).
@@ -284,8 +279,9 @@ TEST_P(ReversalTest, AReversalInALaterMonthRestoresTheBooksFromItsMonthOn)
         expectSameFigures(before.balance, after.balance);
         EXPECT_NEAR(after.monthValue[4], before.monthValue[4], kMonthCents);
         for (auto it = after.monthEnd.cbegin(); it != after.monthEnd.cend(); ++it)
-            if (it.key().endsWith(QLatin1String("@4")))
+            if (it.key().endsWith(QLatin1String("@4"))) {
                 EXPECT_DOUBLE_EQ(it.value(), before.monthEnd.value(it.key())) << it.key().toStdString();
+            }
         EXPECT_TRUE(BooksCheck::Run(m_db->db()).isEmpty());
     }
 }
