@@ -232,7 +232,12 @@ void checkFile(const QString &path)
     // The page count is valid when it was written by the same change as the
     // change counter (every SQLite since 3.7.0).
     const bool countValid = bigEndian(header, 92, 4) == bigEndian(header, 24, 4);
-    if (countValid && pages > 0 && qint64(pages) * pageSize > size)
+    // A writer stopped while copying its write-ahead log into the file (a
+    // checkpoint) leaves the header ahead of the file's length; the log
+    // beside it still holds those pages and completes the file when the
+    // books are next opened.
+    const bool logCompletes = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    if (countValid && pages > 0 && qint64(pages) * pageSize > size && !logCompletes)
         throw DbOpenError(OpenProblem::Damaged,
                           QStringLiteral("%1 不完整: 应有 %2 字节,只有 %3 字节")
                               .arg(shown)

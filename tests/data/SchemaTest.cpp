@@ -1,5 +1,6 @@
 #include "BackupDao.h"
 #include "BaseDao.h"
+#include "DBMgr.h"
 #include "DbConnector.h"
 #include "DbError.h"
 #include "DbLocation.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <QSqlRecord>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -658,6 +660,69 @@ TEST(BackupCopyTest, OnlyAWholeCopyOfTheExpectedVersionIsTrusted)
     f.close();
     EXPECT_FALSE(BackupDao::CheckCopy(text, Schema::CurrentVersion).isEmpty());
     EXPECT_FALSE(BackupDao::CheckCopy(dir.filePath(QStringLiteral("missing.data")), Schema::CurrentVersion).isEmpty());
+}
+
+// Books whose writer was stopped in the middle of a checkpoint: the file's
+// header already counts pages that only the write-ahead log beside it holds.
+// They are sound and open with every row; the same file without its log is a
+// copy cut short.
+TEST(InterruptedCheckpointTest, BooksWhoseLogCompletesThemOpenAndWithoutItAreDamaged)
+{
+    TestDatabase tdb(Engine::SQLite, false);
+    QTemporaryDir dir;
+    const QString books = dir.filePath(QStringLiteral("账本.db"));
+    {
+        // Rows kept in the log: no checkpoint runs while this connection lives.
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wal-writer"));
+        writer.setDatabaseName(tdb.location());
+        ASSERT_TRUE(writer.open());
+        QSqlQuery q(writer);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+        ASSERT_TRUE(q.exec(QStringLiteral("begin")));
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into ClientInfo(ClientName, Addr) values('客户%1', '%2')")
+                                   .arg(i)
+                                   .arg(QString(200, QLatin1Char('x')))));
+        ASSERT_TRUE(q.exec(QStringLiteral("commit")));
+        ASSERT_GT(QFileInfo(tdb.location() + QStringLiteral("-wal")).size(), 0);
+        ASSERT_TRUE(QFile::copy(tdb.location(), books));
+        ASSERT_TRUE(QFile::copy(tdb.location() + QStringLiteral("-wal"), books + QStringLiteral("-wal")));
+        q.finish();
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("wal-writer"));
+    // The header as the checkpoint left it: more pages than the file holds,
+    // written with the change counter.
+    {
+        QFile file(books);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(100);
+        const quint32 pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+        const quint32 pages = quint32(file.size() / pageSize) + 50;
+        QByteArray count(4, 0);
+        for (int i = 0; i < 4; ++i)
+            count[i] = char((pages >> (24 - 8 * i)) & 0xff);
+        ASSERT_TRUE(file.seek(28));
+        file.write(count);
+        ASSERT_TRUE(file.seek(92));
+        file.write(header.mid(24, 4));
+    }
+    const QString noLog = dir.filePath(QStringLiteral("无日志.db"));
+    ASSERT_TRUE(QFile::copy(books, noLog));
+
+    {
+        QSqlDatabase opened = DbConnector::OpenExisting(DbLocation::File(books), QString(), QStringLiteral("completed"));
+        DbRows q = BaseDao(opened).Select(QStringLiteral("select count(*) from ClientInfo"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 300);
+    }
+    ReleaseConnection(QStringLiteral("completed"));
+    try {
+        DbConnector::OpenExisting(DbLocation::File(noLog), QString(), QStringLiteral("cut"));
+        ADD_FAILURE() << "a file shorter than its header says was opened";
+    } catch (const DbConnector::DbOpenError &e) {
+        EXPECT_EQ(e.Problem(), DbConnector::OpenProblem::Damaged) << e.Message().toStdString();
+    }
 }
 
 TEST(SchemaAcrossEngines, DeliveredRowsAreTheSameOnSQLiteAndPostgreSQL)
