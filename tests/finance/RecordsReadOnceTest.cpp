@@ -372,8 +372,9 @@ qsizetype expectSame(const QString &now, const QString &reference)
     // by position. Every named column keeps its name.
     EXPECT_EQ(got.names.size(), want.names.size());
     for (qsizetype c = 0; c < std::min(got.names.size(), want.names.size()); ++c)
-        if (!want.names[c].contains(QLatin1Char('(')))
+        if (!want.names[c].contains(QLatin1Char('('))) {
             EXPECT_EQ(got.names[c], want.names[c]) << "column " << c;
+        }
     EXPECT_EQ(got.rows.size(), want.rows.size());
     for (qsizetype i = 0; i < std::min(got.rows.size(), want.rows.size()); ++i) {
         const Row &g = got.rows[i];
