@@ -140,7 +140,7 @@ QDialog *TOperationLogFrm::OpenRecord(int row)
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(grid);
     layout->addWidget(buttons);
-    dialog->resize(460, 420);
+    dialog->resize(520, 560);
     dialog->show();
     return dialog;
 }

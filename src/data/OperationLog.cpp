@@ -181,7 +181,8 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
         if (column.contains(QStringLiteral("Pass"), Qt::CaseInsensitive)
             || (secretSetting && column == QStringLiteral("SettingValue")))
             value = RecordSecret();
-    // An entry of the books tells its reversal, and a reversal its original.
+    // An entry of the books tells its reversal, and a reversal its original,
+    // first.
     for (int k = int(EntryKind::Purchase); k <= int(EntryKind::Money); ++k) {
         if (ReversalClauses::TableOf(EntryKind(k)).compare(QString::fromLatin1(found->name), Qt::CaseInsensitive) != 0)
             continue;
@@ -191,7 +192,7 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
             {k, id, id});
         for (const QVariantList &link : links) {
             const bool original = link.value(0).toLongLong() == id;
-            fields.append({original ? QStringLiteral("已冲销") : QStringLiteral("冲销单"),
+            fields.prepend({original ? QStringLiteral("已冲销") : QStringLiteral("冲销单"),
                            QStringLiteral("%1 #%2，%3，原因：%4")
                                .arg(original ? QStringLiteral("冲销单") : QStringLiteral("冲销了"))
                                .arg(link.value(original ? 1 : 0).toLongLong())

@@ -113,7 +113,8 @@ public:
 
     // The record a log row names, as it stands now: each column of its
     // table with its value, in the table's order; a secret's value shows as
-    // RecordSecret(). Empty when the record no longer exists. Throws DbError
+    // RecordSecret(); an entry of the books that was reversed, or a reversal,
+    // first names the other. Empty when the record no longer exists. Throws DbError
     // for a table that is not one of the books'.
     QList<QPair<QString, QString>> RecordFields(const QString &table, qint64 id);
     static QString RecordSecret();
