@@ -77,8 +77,11 @@ double PdtStockDao::AveragePrice(double c0, double p0, double c1, double p1, dou
     if (c0 <= 0 && c1 > 0)
         return (c1 * p1 + e) / c1;
     const double total = c0 + c1;
+    // Nothing left: an average of nothing is undefined, so the row keeps the
+    // cost it had; goods coming back later (a client return) come back at
+    // that cost instead of at 0.
     if (std::fabs(total) < 1e-9)
-        return 0;
+        return p0;
     return (c0 * p0 + c1 * p1 + e) / total;
 }
 

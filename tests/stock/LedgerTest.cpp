@@ -177,7 +177,7 @@ TEST_P(LedgerTest, NoStockBeforeAPurchaseCostsWhatCameIn)
     EXPECT_EQ(s.Count, 6);
     EXPECT_DOUBLE_EQ(s.Price, 6);  // (10 x 5 + 10) / 10, not (0 + 60) / 6
     EXPECT_NEAR(monthValue(march), 36, 0.005);
-    EXPECT_DOUBLE_EQ(PdtStockDao::AveragePrice(4, 5, -4, 5, 0), 0);
+    EXPECT_DOUBLE_EQ(PdtStockDao::AveragePrice(4, 5, -4, 5, 0), 5);   // nothing left keeps its cost
     EXPECT_DOUBLE_EQ(PdtStockDao::AveragePrice(10, 6, 5, 4, 0), 16.0 / 3);
 }
 
@@ -369,6 +369,91 @@ TEST_P(LedgerTest, ATransferOutWithoutACostTakesTheRowsOwn)
     EXPECT_DOUBLE_EQ(number("select PdtPrice from PdtChange where PdtCount < 0"), 19.0 / 3);
     EXPECT_DOUBLE_EQ(dao.ReadStock("P01", "").Price, 19.0 / 3);
     EXPECT_DOUBLE_EQ(dao.ReadStock("P01", "").Count, 2);
+}
+
+// Each way of taking a row to exactly 0 keeps its last unit cost (5, the
+// average of 2 at 4 and 2 at 6), so a client return afterwards comes back at
+// that cost: 1 returned at 9 loses 4, not the whole 9; the month value stays
+// the value of the stock.
+TEST_P(LedgerTest, AMovementThatEmptiesARowKeepsItsUnitCost)
+{
+    const auto lastId = [this](const char *table) {
+        return qint64(number(QStringLiteral("select max(Id) from %1").arg(QString::fromLatin1(table))));
+    };
+    const auto reverse = [&](EntryKind kind, const char *table) {
+        ASSERT_GT(dao.Reverse(kind, lastId(table), march, QStringLiteral("录错"), 1), 0);
+    };
+    // 4 at 5 in one purchase or in two at 4 and 6.
+    const auto fourAtFive = [&](const QString &code, bool mixed) {
+        if (mixed) {
+            dao.SavePurchase(code, "", 2, 4, 0, 0, "", 7, 1, march, "", {}, {});
+            dao.SavePurchase(code, "", 2, 6, 0, 0, "", 7, 1, march, "", {}, {});
+        } else {
+            dao.SavePurchase(code, "", 4, 5, 0, 0, "", 7, 1, march, "", {}, {});
+        }
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &code)> empty;
+    } cases[] = {
+        {"transfer-out", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveStockChange(c, "", "", -4, std::nullopt, march, 1, "", {}, {});
+         }},
+        {"transfer-out at a typed cost", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveStockChange(c, "", "", -4, 5.5, march, 1, "", {}, {});
+         }},
+        {"loss", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveLoss(c, "", 4, march, 1, "", {}, {});
+         }},
+        {"sale", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveSale(c, "", 4, 9, 0, 36, "", 1, march, 1, -1, "", {}, {});
+         }},
+        {"return to the supplier", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveSupplierReturn(c, "", 4, 5, 0, 20, "", 7, 1, march, "", {}, {});
+         }},
+        {"negative purchase", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SavePurchase(c, "", -4, 5, 0, -20, "", 7, 1, march, "", {}, {});
+         }},
+        {"reversal of the purchase", [&](const QString &c) {
+             fourAtFive(c, false);
+             reverse(EntryKind::Purchase, "PdtIncRecord");
+         }},
+        {"reversal of an import", [&](const QString &c) {
+             dao.SaveStockChange(c, "", "", 4, 5, march, 1, "", {}, {});
+             reverse(EntryKind::StockChange, "PdtChange");
+         }},
+        {"reversal of a client return", [&](const QString &c) {
+             fourAtFive(c, true);
+             dao.SaveSale(c, "", 4, 9, 0, 36, "", 1, march, 1, -1, "", {}, {});
+             dao.SaveClientReturn(c, "", 4, 9, 0, 36, "", 1, march, 1, -1, "", {}, {});
+             reverse(EntryKind::ClientReturn, "ClientPdtReturn");
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("E%1").arg(++n);
+        c.empty(code);
+        const PdtStockDao::Stock emptied = dao.ReadStock(code, "");
+        EXPECT_DOUBLE_EQ(emptied.Count, 0);
+        EXPECT_DOUBLE_EQ(emptied.Price, 5);
+
+        dao.SaveClientReturn(code, "", 1, 9, 0, 0, "", 1, march, 1, -1, "", {}, {});
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("select PdtProfit from ClientPdtReturn where Id = %1")
+                                    .arg(lastId("ClientPdtReturn"))),
+                         -4);
+        const PdtStockDao::Stock back = dao.ReadStock(code, "");
+        EXPECT_DOUBLE_EQ(back.Count, 1);
+        EXPECT_DOUBLE_EQ(back.Price, 5);
+        EXPECT_NEAR(monthValue(march), number("select sum(PdtCount * PdtPrice) from PdtCount"), 1e-6);
+    }
 }
 
 TEST_P(LedgerTest, CurrentStockListsRowsWithAWeightedAverageSumRow)
