@@ -2,6 +2,7 @@
 
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
+#include "FigureBounds.h"
 #include "LoginInfo.h"
 #include "LockedPeriodBooking.h"
 #include "MessageSeam.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 int currentUser()
@@ -46,13 +49,25 @@ QString previewText(const PdtStockDao::ReversalPreview &p)
               << QStringLiteral("平均成本：%1 → %2").arg(FormatStatement(p.priceBefore), FormatStatement(p.priceAfter))
               << QStringLiteral("本月库存金额变化：%1").arg(FormatStatement(p.monthValueChange));
     }
+    if (p.stockShort)
+        lines << QStringLiteral("注意：冲销后库存将小于0，确定时会再询问。");
+    if (!p.movesStock) {
+        // A money entry is named as its records list it: kind, amount, whom
+        // it concerns and the remark.
+        lines << QStringLiteral("原记录：%1  %2  %3 %4")
+                     .arg(p.entryDate.toString(QStringLiteral("yyyy-MM-dd")), p.kindName,
+                          p.amount < 0 ? QStringLiteral("支出") : QStringLiteral("收入"),
+                          FormatStatement(std::abs(p.amount)));
+        if (!p.counterpartTitle.isEmpty())
+            lines << QStringLiteral("%1：%2").arg(p.counterpartTitle, p.counterpartName);
+    }
+    if (!p.remark.isEmpty())
+        lines << QStringLiteral("备注：%1").arg(p.remark);
     if (p.hasParty)
         lines << QStringLiteral("%1往来余额：%2 → %3")
                      .arg(p.partyName.isEmpty() ? QString() : p.partyName + QStringLiteral(" "),
                           FormatStatement(p.balanceBefore), FormatStatement(p.balanceAfter));
-    if (!p.movesStock)
-        lines.prepend(QStringLiteral("原记录：%1").arg(p.entryDate.toString(QStringLiteral("yyyy-MM-dd"))));
-    if (lines.size() == 1 && !p.movesStock)
+    else if (!p.movesStock)
         lines << QStringLiteral("这笔记录不涉及库存和往来余额。");
     return lines.join(QLatin1Char('\n'));
 }
@@ -69,6 +84,7 @@ TReversalDlg::TReversalDlg(EntryKind kind, qint64 id, const QDate &entryDate, QW
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("lblPreview"));
     m_preview->setMinimumWidth(320);
+    m_preview->setWordWrap(true);
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("dtpReversal"));
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -111,10 +127,17 @@ void TReversalDlg::confirm()
         m_reason->setFocus();
         return;
     }
+    // Taking stock below zero is asked as for a sale of more than the stock.
+    const PdtStockDao::ReversalPreview preview = PdtStockDao().PreviewReversal(m_kind, m_id, m_date->date());
+    const bool belowZero = preview.CanReverse() && preview.stockShort;
+    if (belowZero
+        && !MessageSeam::Current().Question(this, FigureBounds::StockShortQuestion(preview.countBefore)))
+        return;
     QString refusal;
     qint64 id = -1;
     if (!BookConfirmingLock(this, [&] {
-            id = PdtStockDao().Reverse(m_kind, m_id, m_date->date(), m_reason->text(), currentUser(), &refusal);
+            id = PdtStockDao().Reverse(m_kind, m_id, m_date->date(), m_reason->text(), currentUser(), &refusal,
+                                       belowZero);
         }))
         return;
     if (id < 0) {

@@ -32,7 +32,7 @@ public:
 
     // The weighted average cost after adding c1 at p1 with extra cost e to
     // c0 at p0. Without positive stock before (c0 <= 0) an incoming quantity
-    // costs what it came in at; 0 when nothing remains.
+    // costs what it came in at; when nothing remains the row keeps p0.
     static double AveragePrice(double c0, double p0, double c1, double p1, double e);
 
     // Every entry dated on or before the period lock is refused unless the
@@ -90,6 +90,14 @@ public:
         QString styleName;
         double entryCount = 0;     // the pieces the entry moved (a money entry: 0)
         QString partyName;         // the client's or supplier's name when hasParty
+        QString remark;            // the entry's remark
+        // A money entry: its kind as the code list names it, its amount
+        // (income positive, expense negative) and whom it concerns (title
+        // "客户", "供应商" or "员工" and the name; empty when nobody).
+        QString kindName;
+        double amount = 0;
+        QString counterpartTitle;
+        QString counterpartName;
         double countBefore = 0;
         double countAfter = 0;
         double priceBefore = 0;    // average unit cost
@@ -100,6 +108,11 @@ public:
         double balanceBefore = 0;
         double balanceAfter = 0;
         double monthValueChange = 0; // change of the stock value of `date`'s month
+        // Taking the stock back leaves the row below zero (the pieces were
+        // sold or sent out, or the row was already short before the entry):
+        // booked only once the user agreed, like a sale of more than the
+        // stock; the row then keeps its unit cost.
+        bool stockShort = false;
 
         bool CanReverse() const { return refusal.isEmpty(); }
     };
@@ -112,10 +125,11 @@ public:
     // the entry with `reason` and `operatorId`. Returns the reversal's Id,
     // or -1 with nothing written and `refusal` (when given) set to the
     // reason: the entry is gone, already reversed or a reversal itself, the
-    // date lies before the entry's, no reason was given, or the stock it
-    // would take back is no longer there.
+    // date lies before the entry's, no reason was given, its stock row is
+    // gone, the value left would turn negative, or the reversal would take
+    // the stock below zero (stockShort) and `belowZeroConfirmed` is false.
     qint64 Reverse(EntryKind kind, qint64 id, const QDate &date, const QString &reason, int operatorId,
-                   QString *refusal = nullptr);
+                   QString *refusal = nullptr, bool belowZeroConfirmed = false);
 
     // Record queries over a period: code, name, style name, count, unit cost,
     // value, operator, remark, IsSum, Id; newest first, the sum row last.

@@ -188,6 +188,34 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
     }
     if (IsZeroCents(plan.posting.amount))
         plan.posting.type = 0;
+    p.remark = row.value(QStringLiteral("Rem")).toString();
+
+    if (kind == EntryKind::Money) {
+        // What the records list of a money entry: its kind, amount and whom
+        // it concerns.
+        const auto name = [this](const char *sql, int key) {
+            return SelectBound(QString::fromLatin1(sql), {key}).value(0).value(0).toString();
+        };
+        p.amount = num("IncomeAmount");
+        p.kindName = name("select FullName from Codes where Id = ?", row.value(QStringLiteral("IncomeType")).toInt());
+        const auto key = [&row](const char *column) {
+            const QVariant v = row.value(QString::fromLatin1(column));
+            return v.isNull() ? -1 : v.toInt();
+        };
+        const int clientId = key("ClientId");
+        const int supplierId = key("SupplierId");
+        const int employeeId = key("EmployeeId");
+        if (clientId >= 0) {
+            p.counterpartTitle = QStringLiteral("客户");
+            p.counterpartName = name("select ClientName from ClientInfo where Id = ?", clientId);
+        } else if (supplierId >= 0) {
+            p.counterpartTitle = QStringLiteral("供应商");
+            p.counterpartName = name("select SupplierName from SupplierInfo where Id = ?", supplierId);
+        } else if (employeeId >= 0) {
+            p.counterpartTitle = QStringLiteral("员工");
+            p.counterpartName = name("select EmployeeName from EmployeeInfo where Id = ?", employeeId);
+        }
+    }
 
     if (kind != EntryKind::Money) {
         p.movesStock = true;
@@ -205,18 +233,25 @@ PdtStockDao::ReversalPlan PdtStockDao::planReversal(EntryKind kind, qint64 id, c
                           .value(0)
                           .toString();
         plan.stock = ReadStock(p.code, p.style);
+        // Every movement leaves a stock row behind; without one the goods
+        // were moved onto another style by an adjustment, and taking them
+        // back here would book a shortage that is not there.
+        if (change > 0 && plan.stock.Id < 0) {
+            p.refusal = QStringLiteral("这笔记录的商品规格已没有库存记录（已调整为其他规格），不能冲销。");
+            return plan;
+        }
         p.countBefore = plan.stock.Count;
         p.priceBefore = plan.stock.Price;
         // The reversal takes back `change` at `unitCost`.
         p.countAfter = plan.stock.Count - change;
-        p.priceAfter = AveragePrice(plan.stock.Count, plan.stock.Price, -change, unitCost, 0);
+        p.stockShort = change > 0 && p.countAfter < -1e-9;
+        // Taken below zero, the row keeps its unit cost, as a sale of more
+        // than the stock does; an average over a negative count would give
+        // any cost at all, even a negative one.
+        p.priceAfter = p.stockShort ? plan.stock.Price
+                                    : AveragePrice(plan.stock.Count, plan.stock.Price, -change, unitCost, 0);
         const double valueBefore = plan.stock.Count * plan.stock.Price;
         p.monthValueChange = RoundCents(p.countAfter * p.priceAfter - valueBefore);
-        if (change > 0 && p.countAfter < -1e-9) {
-            p.refusal = QStringLiteral("库存不足，不能冲销：这笔记录带来的 %1 件，现在只剩 %2 件（已卖出或转出的货冲不回来）。")
-                            .arg(countText(change), countText(plan.stock.Count));
-            return plan;
-        }
         if (change > 0 && p.countAfter > 1e-9 && p.priceAfter < -1e-9) {
             p.refusal = QStringLiteral("库存金额不足，不能按原成本冲销：剩下的货按原成本取回后金额会成为负数。");
             return plan;
@@ -249,7 +284,7 @@ PdtStockDao::ReversalPreview PdtStockDao::PreviewReversal(EntryKind kind, qint64
 }
 
 qint64 PdtStockDao::Reverse(EntryKind kind, qint64 id, const QDate &date, const QString &reason, int operatorId,
-                            QString *refusal)
+                            QString *refusal, bool belowZeroConfirmed)
 {
     const QString why = reason.trimmed();
     if (why.isEmpty()) {
@@ -263,6 +298,13 @@ qint64 PdtStockDao::Reverse(EntryKind kind, qint64 id, const QDate &date, const 
     if (!p.CanReverse()) {
         if (refusal)
             *refusal = p.refusal;
+        return -1;
+    }
+    // The stock may have gone below what the user saw when agreeing.
+    if (p.stockShort && !belowZeroConfirmed) {
+        if (refusal)
+            *refusal = QStringLiteral("库存不足：当前库存 %1，冲销后库存为 %2，请确认后再冲销。")
+                           .arg(countText(p.countBefore), countText(p.countAfter));
         return -1;
     }
     for (int i = 0; i < plan.fields.size(); ++i) {

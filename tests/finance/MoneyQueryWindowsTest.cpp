@@ -10,12 +10,15 @@
 #include "LoginInfo.h"
 #include "PdtStockDao.h"
 #include "PeriodQueryWindow.h"
+#include "ReversalAction.h"
+#include "ResultGrid.h"
 #include "Screenshots.h"
 #include "TMainFrm.h"
 #include "TQryFrm3.h"
 #include "WindowTestKit.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -195,6 +198,60 @@ TEST_P(MoneyQueryWindowsTest, TheMainWindowOpensTheMoneyWindowsWithTheirFlags)
                             {4, 9, 16, "TExpensesQryFrm:支出查询"}, {4, 9, 15, ""},
                         });
     CommonInfo::GetInstance().SetLoginInfo(nullptr);
+}
+
+// The reversal of an income or expense names it as its records list it:
+// kind, amount, whom it concerns and the remark.
+TEST_P(MoneyQueryWindowsTest, TheReversalDialogNamesTheMoneyEntry)
+{
+    LoginInfo login;
+    login.UserId = 1;
+    login.Flags.fill(true);
+    CommonInfo::GetInstance().SetLoginInfo(&login);
+    const struct
+    {
+        const char *what;
+        bool income;
+        const char *row;          // a part of the grid row to take back
+        QStringList shown;        // lines of the preview
+    } cases[] = {
+        {"pay", false, "员工薪酬",
+         {"原记录：2024-04-30  员工薪酬  支出 2640.00", "员工：小王", "备注：四月工资",
+          "这笔记录不涉及库存和往来余额。"}},
+        {"expense", false, "房租水电",
+         {"原记录：2024-03-10  房租水电  支出 100.00", "备注：三月房租", "这笔记录不涉及库存和往来余额。"}},
+        {"receipt from a client", true, "收到客户货款",
+         {"原记录：2024-04-02  收到客户货款  收入 4.00", "客户：王小姐", "备注：结清", "王小姐 往来余额：0.00 → 4.00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PeriodQueryWindow> w;
+        if (c.income)
+            w = std::make_unique<TIncomeQryFrm>();
+        else
+            w = std::make_unique<TExpensesQryFrm>();
+        w->Period()->SetPeriod(QDate(2024, 3, 1), QDate(2024, 5, 31));
+        w->show();
+        ResultGrid *grid = w->Grid();
+        const QStringList shown = gridRows(grid);
+        const int row = int(std::find_if(shown.cbegin(), shown.cend(),
+                                         [&](const QString &r) { return r.contains(QString::fromUtf8(c.row)); })
+                            - shown.cbegin());
+        ASSERT_LT(row, grid->RowCount() - 1);
+        grid->setCurrentIndex(grid->Model()->index(row, 0));
+        QString preview;
+        TReversalDlg::Runner = [&](TReversalDlg &d) {
+            preview = d.PreviewLabel()->text();
+            d.show();
+            SaveScreenshot(&d, QStringLiteral("reversal-%1").arg(QString::fromUtf8(c.what)));
+            return int(QDialog::Rejected);
+        };
+        child(w.get(), "tbReverse")->click();
+        EXPECT_EQ(preview.split('\n'), c.shown) << preview.toStdString();
+    }
+    TReversalDlg::Runner = [](TReversalDlg &d) { return d.exec(); };
+    CommonInfo::GetInstance().SetLoginInfo(nullptr);
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 LUMORA_ENGINES(MoneyQueryWindowsTest);

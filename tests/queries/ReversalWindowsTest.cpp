@@ -150,6 +150,50 @@ TEST_P(ReversalWindowsTest, RefusalsAreToldAndNoDialogOpens)
     }
 }
 
+// A restock typed for a product sold short: taking it back takes the stock
+// below zero again, so 确定 asks as a sale of more than the stock asks; 否
+// books nothing and keeps the dialog, 是 books it.
+TEST_P(ReversalWindowsTest, AReversalBelowZeroAsksFirst)
+{
+    PdtStockDao ledger;
+    ledger.SaveSale("P0101", redXl(), 3, 9, 0, 27, "红 XL", login.UserId, today, 1, -1, "", {}, {});
+    ledger.SavePurchase("P0101", redXl(), 10, 5, 0, 0, "红 XL", 1, login.UserId, today, "", {}, {});
+    TPdtBuyDetailFrm w;
+    w.show();
+    w.QueryPanel()->SetPeriod(today.addDays(-7), today);
+    child(&w, "tbQuery")->click();
+    ResultGrid *grid = w.Grid();
+    choose(grid, 0);
+    ASSERT_EQ(cellOf(grid, 0, "商品编码"), QStringLiteral("P0101"));
+
+    QString preview;
+    TReversalDlg::Runner = [&](TReversalDlg &d) {
+        preview = d.PreviewLabel()->text();
+        d.ReasonBox()->setText(QStringLiteral("补货数量打错"));
+        d.show();
+        SaveScreenshot(&d, QStringLiteral("reversal-below-zero"));
+        m_seam->answers = {false};
+        d.OkButton()->click();
+        EXPECT_EQ(m_seam->messages, QStringList{QStringLiteral("question:库存不足：当前库存 7，确认继续吗？")});
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_EQ(d.ReversalId(), -1);
+        EXPECT_EQ(PdtStockDao().ReadStock("P0101", redXl()).Count, 7);
+        m_seam->messages.clear();
+        m_seam->answers = {true};
+        d.OkButton()->click();
+        EXPECT_GT(d.ReversalId(), 0);
+        return d.result();
+    };
+    child(&w, "tbReverse")->click();
+    EXPECT_TRUE(preview.contains(QStringLiteral("库存数量：7 → -3"))) << preview.toStdString();
+    EXPECT_TRUE(preview.contains(QStringLiteral("小于0"))) << preview.toStdString();
+    ASSERT_EQ(m_seam->messages.size(), 2) << m_seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(m_seam->messages[1].startsWith(QStringLiteral("info:冲销成功"))) << m_seam->messages[1].toStdString();
+    const PdtStockDao::Stock after = PdtStockDao().ReadStock("P0101", redXl());
+    EXPECT_EQ(after.Count, -3);
+    EXPECT_DOUBLE_EQ(after.Price, 5);
+}
+
 LUMORA_ENGINES(ReversalWindowsTest);
 
 } // namespace

@@ -296,6 +296,16 @@ TEST_P(ReversalTest, ReversalsThatCannotBeExactAreRefusedAndWriteNothing)
     const qint64 reversedSale = ledger.Reverse(EntryKind::Sale, sale, march, QStringLiteral("错了"), 1);
     ASSERT_GT(reversedSale, 0);
     ledger.SaveSale("P0102", "", 12, 9, 0, 0, "", 1, march, 1, 3, "", {}, {});
+    // A purchase whose stock row an adjustment moved onto another style.
+    ledger.SavePurchase("P0101", "9:1", 2, 4, 0, 8, "", 1, 1, march, "", {}, {});
+    const qint64 movedAway = lastId("PdtIncRecord");
+    ASSERT_TRUE(ledger.AdjustStock(ledger.ReadStock("P0101", "9:1").Id, "P0101", "9:2", "", 2, 4, {}, {}, march));
+    // 10 at 5 and 2 at 50 make 12 at 12.5; 9 sold leave 3 worth 37.5, and
+    // the 2 at 50 are worth 100.
+    ledger.SavePurchase("P0101", "8:1", 10, 5, 0, 50, "", 1, 1, march, "", {}, {});
+    ledger.SavePurchase("P0101", "8:1", 2, 50, 0, 100, "", 1, 1, march, "", {}, {});
+    const qint64 dear = lastId("PdtIncRecord");
+    ledger.SaveSale("P0101", "8:1", 9, 20, 0, 180, "", 1, march, 1, 3, "", {}, {});
 
     const auto snapshot = [] {
         QStringList all;
@@ -322,8 +332,11 @@ TEST_P(ReversalTest, ReversalsThatCannotBeExactAreRefusedAndWriteNothing)
         const char *reason;
         const char *refusal; // a part of the message
     } cases[] = {
-        // 3 left of the 15 bought: taking back the purchase's 5 would leave -2.
-        {"stock already sold", EntryKind::Purchase, purchase, march, "错了", "库存不足"},
+        // 3 left of the 15 bought: taking back the purchase's 5 would leave
+        // -2, which is booked only when the user agreed (below).
+        {"stock already sold, not agreed", EntryKind::Purchase, purchase, march, "错了", "库存不足"},
+        {"stock row moved onto another style", EntryKind::Purchase, movedAway, march, "错了", "已没有库存记录"},
+        {"what is left would be worth less than nothing", EntryKind::Purchase, dear, march, "错了", "库存金额不足"},
         {"second reversal", EntryKind::Sale, sale, march, "错了", "已经冲销过"},
         {"reversal of a reversal", EntryKind::Sale, reversedSale, march, "错了", "冲销单不能再冲销"},
         {"before the entry", EntryKind::Sale, lastId("PdtDecRecord"), march.addDays(-1), "错了", "不能早于"},
@@ -334,8 +347,12 @@ TEST_P(ReversalTest, ReversalsThatCannotBeExactAreRefusedAndWriteNothing)
         SCOPED_TRACE(c.what);
         if (QLatin1String(c.reason).trimmed().size() > 0) {
             const PdtStockDao::ReversalPreview preview = ledger.PreviewReversal(c.kind, c.id, c.date);
-            EXPECT_FALSE(preview.CanReverse());
-            EXPECT_TRUE(preview.refusal.contains(QString::fromUtf8(c.refusal))) << preview.refusal.toStdString();
+            if (preview.stockShort) {
+                EXPECT_TRUE(preview.CanReverse()) << preview.refusal.toStdString();
+            } else {
+                EXPECT_FALSE(preview.CanReverse());
+                EXPECT_TRUE(preview.refusal.contains(QString::fromUtf8(c.refusal))) << preview.refusal.toStdString();
+            }
         }
         QString refusal;
         EXPECT_EQ(ledger.Reverse(c.kind, c.id, c.date, QString::fromUtf8(c.reason), 1, &refusal), -1);
@@ -345,6 +362,70 @@ TEST_P(ReversalTest, ReversalsThatCannotBeExactAreRefusedAndWriteNothing)
     // The refusal was the stock's: once it is back, the purchase can be taken back.
     ledger.SavePurchase("P0102", "", 5, 4, 0, 20, "", 1, 1, march, "", {}, {});
     EXPECT_GT(ledger.Reverse(EntryKind::Purchase, purchase, march, QStringLiteral("错了"), 1), 0);
+}
+
+// A reversal that takes a row below zero is booked once the user agreed, as
+// a sale of more than the stock is: a restock mistyped for a product sold
+// short, or a purchase whose goods were sold since. The row keeps its unit
+// cost; the books stay sound.
+TEST_P(ReversalTest, AReversalBelowZeroIsBookedOnceAgreed)
+{
+    const struct
+    {
+        const char *what;
+        std::function<qint64()> book;   // the entry to take back
+        double countBefore, countAfter, price;
+    } cases[] = {
+        // 3 sold with no stock, then 10 typed for a restock: nothing sold since.
+        {"restock of a product sold short", [this] {
+             ledger.SaveSale("P0102", "7:1", 3, 9, 0, 27, "", 1, march, 1, -1, "", {}, {});
+             ledger.SavePurchase("P0102", "7:1", 10, 5, 0, 0, "", 1, 1, march, "", {}, {});
+             return lastId("PdtIncRecord");
+         }, 7, -3, 5},
+        {"purchase sold since", [this] {
+             ledger.SavePurchase("P0102", "7:2", 5, 4, 0, 20, "", 1, 1, march, "", {}, {});
+             ledger.SaveSale("P0102", "7:2", 4, 9, 0, 36, "", 1, march, 1, -1, "", {}, {});
+             return lastId("PdtIncRecord");
+         }, 1, -4, 4},
+        {"import sent out since", [this] {
+             ledger.SaveStockChange("P0102", "7:3", "", 6, 2.5, march, 1, "", {}, {});
+             const qint64 import = lastId("PdtChange");
+             ledger.SaveStockChange("P0102", "7:3", "", -5, std::nullopt, march, 1, "", {}, {});
+             return import;
+         }, 1, -5, 2.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = c.book();
+        const EntryKind kind = QString::fromUtf8(c.what).startsWith("import") ? EntryKind::StockChange
+                                                                              : EntryKind::Purchase;
+        const Books entered = Books::Read();
+        const PdtStockDao::ReversalPreview preview = ledger.PreviewReversal(kind, id, march);
+        ASSERT_TRUE(preview.CanReverse()) << preview.refusal.toStdString();
+        EXPECT_TRUE(preview.stockShort);
+        EXPECT_EQ(preview.countBefore, c.countBefore);
+        EXPECT_EQ(preview.countAfter, c.countAfter);
+        EXPECT_DOUBLE_EQ(preview.priceAfter, c.price);
+
+        // Not agreed: refused, nothing written.
+        QString refusal;
+        EXPECT_EQ(ledger.Reverse(kind, id, march, QStringLiteral("数量打错"), 1, &refusal), -1);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("库存不足"))) << refusal.toStdString();
+        const Books untouched = Books::Read();
+        EXPECT_EQ(untouched.count, entered.count);
+        expectSameFigures(entered.value, untouched.value);
+        expectSameFigures(entered.balance, untouched.balance);
+
+        // Agreed: booked as the preview said.
+        ASSERT_GT(ledger.Reverse(kind, id, march, QStringLiteral("数量打错"), 1, &refusal, true), 0)
+            << refusal.toStdString();
+        const PdtStockDao::Stock after = ledger.ReadStock(preview.code, preview.style);
+        EXPECT_EQ(after.Count, c.countAfter);
+        EXPECT_DOUBLE_EQ(after.Price, c.price);
+        const Books booked = Books::Read();
+        EXPECT_NEAR(booked.monthValue[3] - entered.monthValue[3], preview.monthValueChange, 1e-6);
+        EXPECT_TRUE(BooksCheck::Run(m_db->db()).isEmpty());
+    }
 }
 
 // Taking back a purchase at its own cost leaves the rest at theirs: the
