@@ -6,6 +6,11 @@ namespace QueryClauses {
 
 QString ProductFilter(const ProductNodeFilter &node)
 {
+    // The whole catalogue is every row, also of products no longer in the
+    // tree (deleted, or under a node that is gone), so its lists add up to
+    // the statements; and no walk of the tree is needed for it.
+    if (node.IsWholeCatalogue())
+        return QStringLiteral(" 1 = 1");
     const QString code = SqlText::Quote(node.code);
     if (node.isCategory) {
         // UNION (not UNION ALL) also ends the walk on a malformed cyclic tree.
