@@ -1,5 +1,6 @@
 #include "BaseDao.h"
 #include "FinanceDao.h"
+#include "NumberFormat.h"
 #include "PdtStockDao.h"
 #include "StatisticsDao.h"
 #include "TestDatabase.h"
@@ -117,6 +118,39 @@ TEST_P(StatementsTest, TheBalanceSheetCarriesLatestBalancesAndStockValues)
     EXPECT_NEAR(now[1][Stock].toDouble(), 40.03, 1e-9);   // 8 × 5.004 = 40.032, to the cent
     const auto past = rows(StatisticsDao().GetBalanceSheetSql(2024, 5, 2024, 6, QDate(2024, 7, 1)));
     EXPECT_NEAR(past[1][Stock].toDouble(), 40, 1e-9);   // December's row, the latest before June
+}
+
+// The stock value of the current month and of every later month is the
+// stock as it stands, never the month row (kept in cents movement by
+// movement); an earlier month keeps its row.
+TEST_P(StatementsTest, TheCurrentAndEveryLaterMonthShowTheLiveStock)
+{
+    PdtStockDao ledger;
+    for (int i = 0; i < 3; ++i)   // 0.333 each, booked 0.33 at a time
+        ledger.SavePurchase("P01", "", 1, 0.333, 0, 0.33, "", 7, 1, QDate(2024, 5, 10 + i), "", {}, {});
+    const QDate today(2024, 6, 15);
+    const auto value = [](const QString &sql) {
+        const auto r = rows(sql);
+        return r.isEmpty() ? -1.0 : r[0][0].toDouble();
+    };
+    const double live = RoundCents(value("select sum(PdtCount * PdtPrice) from PdtCount"));
+    const double mayRow = value("select PdtPrice from PdtCost where CostYear = 2024 and CostMonth = 5");
+    EXPECT_DOUBLE_EQ(live, 1.00);
+    ASSERT_NE(mayRow, live);   // the row is behind by a rounding cent
+    StatisticsDao statistics;
+    const struct
+    {
+        int year, month;
+    } later[] = {{2024, 6}, {2024, 7}, {2024, 12}, {2025, 3}};
+    for (const auto &m : later) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(m.year).arg(m.month).toStdString());
+        const auto [openYear, openMonth] = StatisticsDao::OpeningMonth(m.year, m.month);
+        const auto sheet = rows(statistics.GetBalanceSheetSql(openYear, openMonth, m.year, m.month, today));
+        ASSERT_EQ(sheet.size(), 2);
+        EXPECT_DOUBLE_EQ(sheet[1][Stock].toDouble(), live);
+        // The opening month is May (its row) or a month from June on (live).
+        EXPECT_DOUBLE_EQ(sheet[0][Stock].toDouble(), openYear == 2024 && openMonth == 5 ? mayRow : live);
+    }
 }
 
 TEST(OpeningMonth, IsTheMonthBefore)
