@@ -48,10 +48,7 @@ QString previewText(const PdtStockDao::ReversalPreview &p)
               << QStringLiteral("库存数量：%1 → %2").arg(count(p.countBefore), count(p.countAfter))
               << QStringLiteral("平均成本：%1 → %2").arg(FormatStatement(p.priceBefore), FormatStatement(p.priceAfter))
               << QStringLiteral("本月库存金额变化：%1").arg(FormatStatement(p.monthValueChange));
-    }
-    if (p.stockShort)
-        lines << QStringLiteral("注意：冲销后库存将小于0，确定时会再询问。");
-    if (!p.movesStock) {
+    } else {
         // A money entry is named as its records list it: kind, amount, whom
         // it concerns and the remark.
         lines << QStringLiteral("原记录：%1  %2  %3 %4")
@@ -61,14 +58,17 @@ QString previewText(const PdtStockDao::ReversalPreview &p)
         if (!p.counterpartTitle.isEmpty())
             lines << QStringLiteral("%1：%2").arg(p.counterpartTitle, p.counterpartName);
     }
+    // The remark belongs to the entry, right under its line.
     if (!p.remark.isEmpty())
-        lines << QStringLiteral("备注：%1").arg(p.remark);
+        lines.insert(p.movesStock ? 1 : lines.size(), QStringLiteral("备注：%1").arg(p.remark));
     if (p.hasParty)
         lines << QStringLiteral("%1往来余额：%2 → %3")
                      .arg(p.partyName.isEmpty() ? QString() : p.partyName + QStringLiteral(" "),
                           FormatStatement(p.balanceBefore), FormatStatement(p.balanceAfter));
     else if (!p.movesStock)
         lines << QStringLiteral("这笔记录不涉及库存和往来余额。");
+    if (p.stockShort)
+        lines << QStringLiteral("注意：冲销后库存将小于0，确定时会再询问。");
     return lines.join(QLatin1Char('\n'));
 }
 } // namespace
