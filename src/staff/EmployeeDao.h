@@ -29,6 +29,9 @@ public:
     // that login's SysUser.UserName becomes the new name in the same
     // transaction.
     void UpdateEmployee(const EmployeeInfo &info);
+    // True when an employee not deleted, other than `exceptId`, bears the
+    // name (compared with blanks around it ignored).
+    bool EmployeeNameTaken(const QString &name, int exceptId);
     // Marks the employee deleted; his login (if any) is left alone.
     void DeleteEmployee(int id);
     // Marks the employee deleted and removes his SysUser row and every
