@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 
 // The employee register (EmployeeInfo). Employees are never removed: a
 // deleted employee keeps his row with DeleteFlg 1 and leaves every list.
@@ -82,8 +83,9 @@ public:
     QDateTime GetServerTime();
     // Clocks the employee in at `serverTime`; returns the clock-in that
     // stands for the day (an earlier one of the same day stays and is
-    // returned with the day's date; nothing is then written).
-    QDateTime ClockIn(int employeeId, const QDateTime &serverTime);
+    // returned with the day's date; nothing is then written). `written`,
+    // when given, tells whether this clock-in was written.
+    QDateTime ClockIn(int employeeId, const QDateTime &serverTime, bool *written = nullptr);
     // Clocks the employee out at `serverTime` (a later clock-out of the day
     // replaces an earlier one); returns `serverTime`.
     QDateTime ClockOut(int employeeId, const QDateTime &serverTime);
@@ -92,15 +94,22 @@ public:
     void SetWorkState(int employeeId, const QDate &date, int stateId);
     // The stored day of the employee (exists false without a row).
     AttendanceRules::StoredDay GetStoredDay(int employeeId, const QDate &date);
-    // Four columns: the date, the clock-in and clock-out as "08时05分09秒"
-    // (empty when not clocked), the state's text; the month's days of the
-    // employee whose state is a 'WorkState' code, ordered by date.
+    // Five columns: the date, the clock-in and clock-out as "08时05分09秒"
+    // (empty when not clocked), the state's text, and "是" when the day
+    // counts as a day worked (WorkStates::IsWorked), else "否"; the month's
+    // days of the employee whose state is a 'WorkState' code, ordered by date.
     QString GetAttendanceSql(int employeeId, int year, int month) const;
+    // The month's days of one employee: only a day of a working state
+    // counts as worked (WorkStates::IsWorked); late and early days as
+    // WorkStates::IsLate and IsEarly say.
     struct MonthAttendance
     {
-        int WorkedDays = 0; // every row of the month, whatever its state
-        int LateDays = 0;   // states 28, 30, 37, 38
-        int EarlyDays = 0;  // states 29, 30, 35, 36
+        int WorkedDays = 0;
+        int LateDays = 0;
+        int EarlyDays = 0;
+        // The days not counted as worked, per state in state order: the
+        // state's text ("请假") and the number of days.
+        QList<QPair<QString, int>> NotWorked;
     };
     MonthAttendance GetMonthAttendance(int employeeId, int year, int month);
 
