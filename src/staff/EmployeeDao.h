@@ -69,6 +69,16 @@ public:
     // the id -1 of an employee without a login).
     MonthSales GetMonthSales(int saleId, int year, int month);
 
+    // Pay
+    struct PaidSalary
+    {
+        QDate Date;    // the day it was paid
+        double Amount; // what was paid (positive)
+    };
+    // The employee's pay entries dated in the month of `day` that are
+    // neither taken back nor a reversal, in date order.
+    QList<PaidSalary> GetMonthPays(int employeeId, const QDate &day);
+
     // Attendance
     // One row of EmployeeWork per employee and day (WorkDate, the clock-in
     // WorkTime, the clock-out OffWorkTime, the WorkState), judged against the
