@@ -297,6 +297,7 @@ void TExpensesEditFrm::workingDays()
     m_lateBox->setText(QString::number(attendance.LateDays));
     m_earlyBox->setText(QString::number(attendance.EarlyDays));
     m_daysHint->setText(i >= 0 ? PayFigures::DaysWorkedHint(attendance.WorkedDays, attendance.NotWorked) : QString());
+    m_daysHint->setToolTip(m_daysHint->text());
     m_setDays->setVisible(m_workDays <= 0);
 }
 

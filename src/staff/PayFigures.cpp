@@ -76,9 +76,8 @@ QString DaysWorkedHint(int daysWorked, const QList<QPair<QString, int>> &notWork
         skipped << QStringLiteral("%1 %2 天").arg(state).arg(days);
     }
     if (skipped.isEmpty())
-        return QStringLiteral("上班天数只计出勤的日子（请假、旷工、休息不计）：本月考勤 %1 天，全部计入。")
-            .arg(recorded);
-    return QStringLiteral("上班天数只计出勤的日子：本月考勤 %1 天，计入 %2 天；不计入：%3。")
+        return QStringLiteral("考勤 %1 天，全部计入上班天数（请假、旷工、休息不计）。").arg(recorded);
+    return QStringLiteral("考勤 %1 天，计入上班天数 %2 天；不计：%3。")
         .arg(recorded)
         .arg(daysWorked)
         .arg(skipped.join(QStringLiteral("、")));

@@ -351,7 +351,7 @@ TEST_P(MoneyEntryWindowsTest, APayIsWorkedOutFromSalesAndAttendanceAndBookedNega
     // The work days of March are set: no button offers to set them.
     EXPECT_TRUE(child<QPushButton>(pay, "btnSetWorkDays")->isHidden());
     EXPECT_EQ(child<QLabel>(pay, "lblDaysWorkedHint")->text(),
-              "上班天数只计出勤的日子（请假、旷工、休息不计）：本月考勤 18 天，全部计入。");
+              "考勤 18 天，全部计入上班天数（请假、旷工、休息不计）。");
     EXPECT_EQ(child<QComboBox>(pay, "cmbEmployee")->currentText(), "小王");
     EXPECT_EQ(text(pay, "edtBase"), "3000");
     EXPECT_EQ(text(pay, "edtPieces"), "12");
@@ -571,7 +571,7 @@ TEST_P(MoneyEntryWindowsTest, DaysOfAbsenceAreNotCountedAsWorkedAndTheHintSaysSo
     choosePeriod(pay, 2024, 3);
     EXPECT_EQ(text(pay, "edtWorkedDays"), "7");
     EXPECT_EQ(child<QLabel>(pay, "lblDaysWorkedHint")->text(),
-              "上班天数只计出勤的日子：本月考勤 8 天，计入 7 天；不计入：旷工 1 天。");
+              "考勤 8 天，计入上班天数 7 天；不计：旷工 1 天。");
     // 13 days missed of 20.
     EXPECT_EQ(text(pay, "edtAbsence"), "1950.00");
     EXPECT_EQ(text(pay, "edtTotal"), "1170");

@@ -87,11 +87,11 @@ TEST(PayFiguresTest, AFigureIsShownWholeNeverInExponentForm)
 TEST(PayFiguresTest, TheHintSaysHowTheMonthsDaysWereCounted)
 {
     EXPECT_EQ(PayFigures::DaysWorkedHint(7, {{"旷工", 1}}),
-              "上班天数只计出勤的日子：本月考勤 8 天，计入 7 天；不计入：旷工 1 天。");
+              "考勤 8 天，计入上班天数 7 天；不计：旷工 1 天。");
     EXPECT_EQ(PayFigures::DaysWorkedHint(18, {{"请假", 2}, {"休息", 4}}),
-              "上班天数只计出勤的日子：本月考勤 24 天，计入 18 天；不计入：请假 2 天、休息 4 天。");
+              "考勤 24 天，计入上班天数 18 天；不计：请假 2 天、休息 4 天。");
     EXPECT_EQ(PayFigures::DaysWorkedHint(18, {}),
-              "上班天数只计出勤的日子（请假、旷工、休息不计）：本月考勤 18 天，全部计入。");
+              "考勤 18 天，全部计入上班天数（请假、旷工、休息不计）。");
 }
 
 } // namespace
