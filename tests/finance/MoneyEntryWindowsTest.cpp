@@ -5,6 +5,7 @@
 #include "PdtStockDao.h"
 #include "PeriodLists.h"
 #include "RecordingSeamScope.h"
+#include "ReversalClauses.h"
 #include "Screenshots.h"
 #include "SupplierDao.h"
 #include "TExpensesEditFrm.h"
@@ -642,6 +643,18 @@ TEST_P(MoneyEntryWindowsTest, PayingAnEmployeeTwiceInAMonthAsksFirst)
     EXPECT_EQ(m_seam->messages, QStringList({question, kSaved}));
     EXPECT_EQ(entries(), QStringList({QString("10|-2820|-1|-1|%1|").arg(wang), QString("10|-3000|-1|-1|%1|").arg(li.Id),
                                       QString("10|-2820|-1|-1|%1|").arg(wang), QString("10|-2820|-1|-1|%1|").arg(wang)}));
+
+    // A pay taken back, and its reversal, are no pay of the month.
+    for (const QString &id : table(QString("select Id from OtherIncome where EmployeeId = %1 and IncomeDate < '2024-05-01'")
+                                       .arg(wang))) {
+        QString refusal;
+        EXPECT_GT(PdtStockDao().Reverse(EntryKind::Money, id.toLongLong(), QDate(2024, 4, 30), "付错了", m_login.UserId,
+                                        &refusal),
+                  0)
+            << refusal.toStdString();
+    }
+    EXPECT_TRUE(payOn(QDate(2024, 4, 30), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
 }
 
 TEST_P(MoneyEntryWindowsTest, APayNeedsAnEmployee)
