@@ -35,17 +35,26 @@ QString MissingParty(Party party)
 
 Amount ReadAmount(const QString &text, const QString &caption, const QString &emptyMessage)
 {
-    const std::optional<double> typed = TradeFigures::Read(text);
-    if (!typed || IsZeroCents(*typed))
+    return CheckAmount(TradeFigures::Read(text), caption, emptyMessage);
+}
+
+Amount CheckAmount(std::optional<double> figure, const QString &caption, const QString &emptyMessage)
+{
+    if (!figure || IsZeroCents(*figure))
         return {0, emptyMessage};
-    const double value = RoundCents(*typed);
+    const double value = RoundCents(*figure);
     return {value, FigureBounds::TypedRefusal(caption, value, FigureBounds::Sign::Positive)};
 }
 
 Amount ReadPart(const QString &text, const QString &caption)
 {
-    const double value = RoundCents(TradeFigures::ReadOrZero(text));
-    return {value, FigureBounds::TypedRefusal(caption, value, FigureBounds::Sign::NotNegative)};
+    return CheckPart(TradeFigures::ReadOrZero(text), caption, FigureBounds::Sign::NotNegative);
+}
+
+Amount CheckPart(double figure, const QString &caption, FigureBounds::Sign sign)
+{
+    const double value = RoundCents(figure);
+    return {value, FigureBounds::TypedRefusal(caption, value, sign)};
 }
 
 } // namespace MoneyEntry

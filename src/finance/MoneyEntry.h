@@ -1,6 +1,9 @@
 #pragma once
 
+#include "FigureBounds.h"
+
 #include <QString>
+#include <optional>
 
 // The rules of an entry of other income, an expense or an employee's pay.
 namespace MoneyEntry {
@@ -30,8 +33,13 @@ struct Amount
     QString refusal; // empty when the amount may be booked
 };
 Amount ReadAmount(const QString &text, const QString &caption, const QString &emptyMessage);
+// The same for a figure already held as a number (nothing: not a number).
+Amount CheckAmount(std::optional<double> figure, const QString &caption, const QString &emptyMessage);
 // A part of a pay that may be left empty (counting as 0) or be 0: refused
 // only when negative or too large.
 Amount ReadPart(const QString &text, const QString &caption);
+// A part of a pay held as a number, rounded to the cent: refused when its
+// sign breaks `sign` or it is too large.
+Amount CheckPart(double figure, const QString &caption, FigureBounds::Sign sign);
 
 } // namespace MoneyEntry

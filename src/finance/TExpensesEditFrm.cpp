@@ -69,7 +69,7 @@ void TExpensesEditFrm::buildPayPage()
     m_months->setGeometry(yearBox.x() + 80, yearBox.y(), yearBox.width() - 80, yearBox.height());
     m_employee = AddChoice(who, g, QStringLiteral("客服名称："), QStringLiteral("cmbEmployee"), 0, 1);
 
-    QFrame *month = AddSection(QStringLiteral("本月业绩与考勤"), 4, QStringLiteral("pnlMonth"));
+    QFrame *month = AddSection(QStringLiteral("本月业绩与考勤"), 5, QStringLiteral("pnlMonth"));
     m_baseBox = AddField(month, g, QStringLiteral("底薪:"), QStringLiteral("edtBase"), 0, 0, FieldKind::ReadOnly);
     m_piecesBox = AddField(month, g, QStringLiteral("本月销售件数:"), QStringLiteral("edtPieces"), 1, 0,
                            FieldKind::ReadOnly);
@@ -83,9 +83,11 @@ void TExpensesEditFrm::buildPayPage()
                          FieldKind::ReadOnly);
     m_earlyBox = AddField(month, g, QStringLiteral("本月早退次数:"), QStringLiteral("edtEarlyDays"), 0, 3,
                           FieldKind::ReadOnly);
-    QPushButton *setDays = TMyButton1::Create(month, QStringLiteral("工作天数未设置，点此设置"),
-                                              QStringLiteral("btnSetWorkDays"),
-                                              QRect(g.left[1] + 40, FieldTop(3) - 2, 230, FieldHeight + 4));
+    m_setDays = TMyButton1::Create(month, QStringLiteral("工作天数未设置，点此设置"), QStringLiteral("btnSetWorkDays"),
+                                   QRect(g.left[1] + 40, FieldTop(3) - 2, 230, FieldHeight + 4));
+    m_daysHint = new QLabel(month);
+    m_daysHint->setObjectName(QStringLiteral("lblDaysWorkedHint"));
+    m_daysHint->setGeometry(g.left[0] + 20, FieldTop(4), EntryWidth - 40, FieldHeight);
 
     QFrame *mode = AddSection(QStringLiteral("提成设置"), 2, QStringLiteral("pnlCommission"));
     m_mode = AddChoice(mode, g, QStringLiteral("工资提成方式："), QStringLiteral("cmbMode"), 0, 0);
@@ -120,8 +122,10 @@ void TExpensesEditFrm::buildPayPage()
     }
     AddConfirm();
 
-    for (QLineEdit *part : {m_commission, m_bonus, m_tax, m_lateness, m_absence})
-        part->setText(QStringLiteral("0"));
+    for (QLineEdit *part : {m_commission, m_bonus, m_tax, m_lateness, m_absence}) {
+        m_parts.push_back({part, 0});
+        showFigure(part, QStringLiteral("0"));
+    }
 
     GuardAction(this, [this] {
         PeriodLists::FillYears(m_years);
@@ -143,6 +147,8 @@ void TExpensesEditFrm::buildPayPage()
     };
     connect(m_employee, &QComboBox::currentIndexChanged, this, [this] {
         GuardAction(this, [this] {
+            // The bonus, tax and lateness typed were the previous person's.
+            resetTypedParts();
             employeeFigures();
             workingDays();
             totals();
@@ -161,8 +167,13 @@ void TExpensesEditFrm::buildPayPage()
     for (QLineEdit *setting : {m_perPiece, m_rate})
         connect(setting, &QLineEdit::textChanged, this, guarded(&TExpensesEditFrm::totals));
     for (QLineEdit *part : {m_commission, m_bonus, m_tax, m_lateness, m_absence})
-        connect(part, &QLineEdit::textChanged, this, guarded(&TExpensesEditFrm::total));
-    connect(setDays, &QPushButton::clicked, this, guarded(&TExpensesEditFrm::setWorkDays));
+        connect(part, &QLineEdit::textChanged, this,
+                [this, part] { GuardAction(this, [this, part] { typedPart(part); }); });
+    connect(m_total, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        if (!m_showingFigures)
+            m_totalValue = TradeFigures::Read(typed);
+    });
+    connect(m_setDays, &QPushButton::clicked, this, guarded(&TExpensesEditFrm::setWorkDays));
 
     for (QComboBox *list : {m_years, m_months, m_employee, m_mode})
         ClearSavedOnChange(list);
@@ -202,9 +213,43 @@ void TExpensesEditFrm::Opened()
             m_employee->addItem(e.EmployeeName, e.Id);
         m_employee->setCurrentIndex(m_employee->count() > 0 ? 0 : -1);
     }
+    resetTypedParts();
     employeeFigures();
     workingDays();
     totals();
+}
+
+double &TExpensesEditFrm::partOf(const QLineEdit *box)
+{
+    for (PayPart &part : m_parts) {
+        if (part.box == box)
+            return part.value;
+    }
+    Q_UNREACHABLE();
+}
+
+void TExpensesEditFrm::showFigure(QLineEdit *box, const QString &text)
+{
+    m_showingFigures = true;
+    box->setText(text);
+    box->setCursorPosition(0); // a figure longer than its box shows its leading digits
+    m_showingFigures = false;
+}
+
+void TExpensesEditFrm::resetTypedParts()
+{
+    for (QLineEdit *box : {m_bonus, m_tax, m_lateness}) {
+        partOf(box) = 0;
+        showFigure(box, QStringLiteral("0"));
+    }
+}
+
+void TExpensesEditFrm::typedPart(QLineEdit *box)
+{
+    if (m_showingFigures)
+        return;
+    partOf(box) = TradeFigures::ReadOrZero(box->text());
+    total();
 }
 
 int TExpensesEditFrm::chosenEmployee() const
@@ -251,6 +296,9 @@ void TExpensesEditFrm::workingDays()
     m_workedBox->setText(QString::number(attendance.WorkedDays));
     m_lateBox->setText(QString::number(attendance.LateDays));
     m_earlyBox->setText(QString::number(attendance.EarlyDays));
+    m_daysHint->setText(i >= 0 ? PayFigures::DaysWorkedHint(attendance.WorkedDays, attendance.NotWorked) : QString());
+    m_daysHint->setToolTip(m_daysHint->text());
+    m_setDays->setVisible(m_workDays <= 0);
 }
 
 void TExpensesEditFrm::totals()
@@ -258,23 +306,19 @@ void TExpensesEditFrm::totals()
     const double commission =
         PayFigures::Commission(chosenMode(), TradeFigures::ReadOrZero(m_perPiece->text()),
                                TradeFigures::ReadOrZero(m_rate->text()), m_pieces, m_sellAmount);
-    {
-        // One total for the two figures set here.
-        const QSignalBlocker quietCommission(m_commission);
-        const QSignalBlocker quietAbsence(m_absence);
-        m_commission->setText(PayFigures::ShowFigure(commission));
-        m_absence->setText(PayFigures::ShowAbsence(
-            PayFigures::AbsenceDeduction(m_base, m_workDays, m_daysWorked), m_workDays));
-    }
+    const double absence = PayFigures::AbsenceDeduction(m_base, m_workDays, m_daysWorked);
+    partOf(m_commission) = commission;
+    partOf(m_absence) = absence;
+    showFigure(m_commission, PayFigures::ShowFigure(commission));
+    showFigure(m_absence, PayFigures::ShowAbsence(absence, m_workDays));
     total();
 }
 
 void TExpensesEditFrm::total()
 {
-    using TradeFigures::ReadOrZero;
-    m_total->setText(PayFigures::ShowFigure(PayFigures::Total(
-        m_base, ReadOrZero(m_commission->text()), ReadOrZero(m_bonus->text()), ReadOrZero(m_tax->text()),
-        ReadOrZero(m_lateness->text()), ReadOrZero(m_absence->text()))));
+    m_totalValue = PayFigures::Total(m_base, partOf(m_commission), partOf(m_bonus), partOf(m_tax),
+                                     partOf(m_lateness), partOf(m_absence));
+    showFigure(m_total, PayFigures::ShowFigure(*m_totalValue));
 }
 
 void TExpensesEditFrm::modeChanged()
@@ -305,21 +349,30 @@ EntryScreenFrm::Booking TExpensesEditFrm::CheckedBooking()
 
 EntryScreenFrm::Booking TExpensesEditFrm::checkedPay()
 {
-    const MoneyEntry::Amount pay =
-        MoneyEntry::ReadAmount(m_total->text(), kTotalCaption, kPayEmpty);
+    const MoneyEntry::Amount pay = MoneyEntry::CheckAmount(m_totalValue, kTotalCaption, kPayEmpty);
     if (pay.refusal == kPayEmpty)
         return Refused(pay.refusal);
     const int i = chosenEmployee();
     if (i < 0)
         return Refused(QStringLiteral("请选择薪酬支付对象！"));
-    for (QLineEdit *part : {m_commission, m_bonus, m_tax, m_lateness, m_absence}) {
-        if (Refuses(MoneyEntry::ReadPart(part->text(), part->accessibleName()).refusal))
+    for (const PayPart &part : m_parts) {
+        // More days worked than set make the absence deduction negative.
+        const FigureBounds::Sign sign =
+            part.box == m_absence ? FigureBounds::Sign::Any : FigureBounds::Sign::NotNegative;
+        if (Refuses(MoneyEntry::CheckPart(part.value, part.box->accessibleName(), sign).refusal))
             return {};
     }
     if (Refuses(pay.refusal))
         return {};
     const QDate date = Date();
-    const int employeeId = m_employees[i].Id;
+    const EmployeeInfo &employee = m_employees[i];
+    QList<QPair<QDate, double>> paid;
+    for (const EmployeeDao::PaidSalary &p : m_employeeDao->GetMonthPays(employee.Id, date))
+        paid.append({p.Date, p.Amount});
+    if (!paid.isEmpty() &&
+        !MessageSeam::Current().Question(this, PayFigures::RepeatPayQuestion(employee.EmployeeName, date, paid)))
+        return {};
+    const int employeeId = employee.Id;
     const int operatorId = OperatorId();
     const QString remark = m_payRemark->text();
     const double amount = -pay.value;

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class EmployeeDao;
 class QComboBox;
@@ -24,8 +26,12 @@ struct EmployeeInfo;
 // On the pay page: E reads the employee's base salary and the month's
 // sales, W the month's work days and his attendance, T works out the
 // commission, the absence deduction and the total. A change of employee runs
-// E, W, T; of the year or month W, E, T; of the commission mode (or the
-// per-piece amount or rate) T; a change of an editable part only the total.
+// E, W, T (and sets the bonus, tax and lateness deduction back to 0); of the
+// year or month W, E, T; of the commission mode (or the per-piece amount or
+// rate) T; a change of an editable part only the total. The figures are
+// held as numbers: what is worked out is shown in its box and booked as
+// worked out, what the user types is read once from what was typed.
+// Paying an employee a second time in the month of the pay date asks first.
 class TExpensesEditFrm : public MoneyEntryFrm
 {
     Q_OBJECT
@@ -43,6 +49,18 @@ private:
     void buildPayPage();
     void buildExpensePage();
     Booking checkedPay();
+
+    // A part of the pay: its box and the number it stands for.
+    struct PayPart
+    {
+        QLineEdit *box = nullptr;
+        double value = 0;
+    };
+    double &partOf(const QLineEdit *box);
+    // Shows `text` in `box` as the program's own figure (not read back).
+    void showFigure(QLineEdit *box, const QString &text);
+    void resetTypedParts();
+    void typedPart(QLineEdit *box);
 
     void employeeFigures(); // E
     void workingDays();     // W
@@ -82,6 +100,11 @@ private:
     QLineEdit *m_lateness = nullptr;
     QLineEdit *m_absence = nullptr;
     QLineEdit *m_total = nullptr;
+    QPushButton *m_setDays = nullptr;
+    QLabel *m_daysHint = nullptr;
+    std::vector<PayPart> m_parts; // commission, bonus, tax, lateness, absence
+    std::optional<double> m_totalValue;
+    bool m_showingFigures = false;
     QComboBox *m_payOperator = nullptr;
     QLineEdit *m_payRemark = nullptr;
 };

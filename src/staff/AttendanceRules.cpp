@@ -10,6 +10,16 @@ bool IsEarly(int state)
 {
     return state == OnTimeEarly || state == LateEarly || state == OnTimeIn || state == LateIn;
 }
+
+QList<int> WorkedStates()
+{
+    return {LateOnTime, OnTimeEarly, LateEarly, Normal, OnTimeIn, LateIn, NoInOnTime, NoInEarly};
+}
+
+bool IsWorked(int state)
+{
+    return WorkedStates().contains(state);
+}
 } // namespace WorkStates
 
 namespace AttendanceRules {

@@ -2,6 +2,7 @@
 
 #include "SettingsInfo.h"
 
+#include <QList>
 #include <QTime>
 
 // The attendance states of a day (rows of the 'WorkState' code list).
@@ -9,6 +10,9 @@ namespace WorkStates {
 constexpr int LateOnTime = 28;  // late, left on time
 constexpr int OnTimeEarly = 29; // on time, left early
 constexpr int LateEarly = 30;   // late and left early
+constexpr int Leave = 31;       // on leave
+constexpr int Absent = 32;      // absent without leave
+constexpr int Rest = 33;        // a day off
 constexpr int Normal = 34;      // on time, left on time
 constexpr int OnTimeIn = 35;    // on time, not yet clocked out
 constexpr int LateIn = 36;      // late, not yet clocked out
@@ -18,6 +22,12 @@ constexpr int NoInEarly = 38;   // no clock-in, left early
 // A missing clock-in counts as late, a missing clock-out as early.
 bool IsLate(int state);
 bool IsEarly(int state);
+// True for the states of a day the employee came to work (clocked in or
+// out, on time or not); a day of leave, absence or rest, or of a state the
+// program does not know, is no day worked.
+bool IsWorked(int state);
+// The states IsWorked accepts, ascending.
+QList<int> WorkedStates();
 } // namespace WorkStates
 
 namespace AttendanceRules {

@@ -17,15 +17,24 @@ const QString kDayOf = QStringLiteral(
     "select Id, WorkState, %1 as WorkTimeText, %2 as OffWorkTimeText from EmployeeWork "
     "where EmployeeId = %3 and WorkDate = %4 order by Id");
 const QString kAttendance = QStringLiteral(
-    "select a.WorkDate, %1, %2, b.FullName from EmployeeWork a, Codes b "
-    "where a.WorkState = b.Id and a.EmployeeId = %3 "
-    "and a.WorkDate >= %4 and a.WorkDate < %5 order by a.WorkDate, a.Id");
-const QString kMonthCounts = QStringLiteral(
-    "select count(*), "
-    "coalesce(sum(case when WorkState in (28, 30, 37, 38) then 1 else 0 end), 0), "
-    "coalesce(sum(case when WorkState in (29, 30, 35, 36) then 1 else 0 end), 0) "
-    "from EmployeeWork where EmployeeId = %1 and WorkDate >= %2 and WorkDate < %3");
+    "select a.WorkDate, %1, %2, b.FullName, "
+    "case when a.WorkState in (%3) then '是' else '否' end from EmployeeWork a, Codes b "
+    "where a.WorkState = b.Id and a.EmployeeId = %4 "
+    "and a.WorkDate >= %5 and a.WorkDate < %6 order by a.WorkDate, a.Id");
+// The month's days per state, with the state's text.
+const QString kMonthStates = QStringLiteral(
+    "select a.WorkState, b.FullName, count(*) from EmployeeWork a left join Codes b on b.Id = a.WorkState "
+    "where a.EmployeeId = %1 and a.WorkDate >= %2 and a.WorkDate < %3 "
+    "group by a.WorkState, b.FullName order by a.WorkState");
 const QString kSetState = QStringLiteral("update EmployeeWork set WorkState = %1 where Id = %2");
+
+QString workedStatesList()
+{
+    QStringList states;
+    for (int state : WorkStates::WorkedStates())
+        states << QString::number(state);
+    return states.join(QStringLiteral(", "));
+}
 
 QTime timeOf(const QVariant &v)
 {
@@ -96,7 +105,8 @@ AttendanceRules::StoredDay EmployeeDao::GetStoredDay(int employeeId, const QDate
 namespace {
 // Clocks the employee in or out at `serverTime` in one transaction; returns
 // the clock time that stands for the day, with the day's date.
-QDateTime clock(EmployeeDao &dao, int employeeId, const QDateTime &serverTime, AttendanceRules::Clock kind)
+QDateTime clock(EmployeeDao &dao, int employeeId, const QDateTime &serverTime, AttendanceRules::Clock kind,
+                bool *written)
 {
     const QDate date = serverTime.date();
     const QTime time = wholeSeconds(serverTime).time();
@@ -118,18 +128,20 @@ QDateTime clock(EmployeeDao &dao, int employeeId, const QDateTime &serverTime, A
             dao.InsertRow(QStringLiteral("EmployeeWork"), fields, values);
     }
     tx.Commit();
+    if (written)
+        *written = outcome.write;
     return QDateTime(date, outcome.standing);
 }
 } // namespace
 
-QDateTime EmployeeDao::ClockIn(int employeeId, const QDateTime &serverTime)
+QDateTime EmployeeDao::ClockIn(int employeeId, const QDateTime &serverTime, bool *written)
 {
-    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::In);
+    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::In, written);
 }
 
 QDateTime EmployeeDao::ClockOut(int employeeId, const QDateTime &serverTime)
 {
-    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::Out);
+    return clock(*this, employeeId, serverTime, AttendanceRules::Clock::Out, nullptr);
 }
 
 void EmployeeDao::SetWorkState(int employeeId, const QDate &date, int stateId)
@@ -150,7 +162,9 @@ QString EmployeeDao::GetAttendanceSql(int employeeId, int year, int month) const
 {
     const auto [first, next] = monthRange(year, month);
     const SqlDialect &d = Dialect();
-    return kAttendance.arg(d.clockText(QStringLiteral("a.WorkTime")), d.clockText(QStringLiteral("a.OffWorkTime")))
+    return kAttendance
+        .arg(d.clockText(QStringLiteral("a.WorkTime")), d.clockText(QStringLiteral("a.OffWorkTime")),
+             workedStatesList())
         .arg(employeeId)
         .arg(SqlText::Quote(SqlText::Date(first)), SqlText::Quote(SqlText::Date(next)));
 }
@@ -158,13 +172,22 @@ QString EmployeeDao::GetAttendanceSql(int employeeId, int year, int month) const
 EmployeeDao::MonthAttendance EmployeeDao::GetMonthAttendance(int employeeId, int year, int month)
 {
     const auto [first, next] = monthRange(year, month);
-    DbRows q = Select(kMonthCounts.arg(employeeId).arg(SqlText::Quote(SqlText::Date(first)),
+    DbRows q = Select(kMonthStates.arg(employeeId).arg(SqlText::Quote(SqlText::Date(first)),
                                                        SqlText::Quote(SqlText::Date(next))));
     MonthAttendance counts;
-    if (q.next()) {
-        counts.WorkedDays = q.value(0).toInt();
-        counts.LateDays = q.value(1).toInt();
-        counts.EarlyDays = q.value(2).toInt();
+    while (q.next()) {
+        const int state = q.value(0).toInt();
+        const int days = q.value(2).toInt();
+        if (WorkStates::IsWorked(state))
+            counts.WorkedDays += days;
+        else
+            counts.NotWorked.append({q.value(1).isNull() ? QStringLiteral("未知状态 %1").arg(state)
+                                                         : q.value(1).toString(),
+                                     days});
+        if (WorkStates::IsLate(state))
+            counts.LateDays += days;
+        if (WorkStates::IsEarly(state))
+            counts.EarlyDays += days;
     }
     return counts;
 }

@@ -1,5 +1,6 @@
 #include "EmployeeChecks.h"
 
+#include "FigureBounds.h"
 #include "InputChecks.h"
 
 namespace EmployeeChecks {
@@ -15,7 +16,12 @@ QString CheckEmployee(const EmployeeInfo &e)
         return QStringLiteral("MSN格式有误,请重新输入!");
     if (GivenButNot(e.Phone, IsMobileNumber))
         return QStringLiteral("手机号码格式有误,请重新输入!");
-    return QString();
+    return FigureBounds::TypedRefusal(QStringLiteral("底薪"), e.Salary, FigureBounds::Sign::NotNegative);
+}
+
+QString NameTaken()
+{
+    return QStringLiteral("客服名称已经存在,请重新输入!");
 }
 
 } // namespace EmployeeChecks

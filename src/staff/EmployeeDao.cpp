@@ -10,6 +10,9 @@ const QString kEmployeeList = QStringLiteral(
 const QString kEmployees =
     QStringLiteral("select Id, EmployeeName, Salary from EmployeeInfo where DeleteFlg = 0 order by Id;");
 
+const QString kNameTaken =
+    QStringLiteral("select count(*) from EmployeeInfo where DeleteFlg = 0 and trim(EmployeeName) = %1 and Id <> %2");
+
 const QStringList kEditedFields = {
     QStringLiteral("EmployeeName"), QStringLiteral("EMail"),  QStringLiteral("MSN"),
     QStringLiteral("QQ"),           QStringLiteral("WangWang"), QStringLiteral("Phone"),
@@ -60,6 +63,12 @@ void EmployeeDao::UpdateEmployee(const EmployeeInfo &info)
     UpdateByKeyId(QStringLiteral("EmployeeInfo"), kEditedFields, editedValues(info), QStringLiteral("Id"), info.Id);
     SysDao(m_db).RenameEmployeeUser(tx, info.Id, info.EmployeeName);
     tx.Commit();
+}
+
+bool EmployeeDao::EmployeeNameTaken(const QString &name, int exceptId)
+{
+    DbRows q = Select(kNameTaken.arg(SqlText::Quote(name.trimmed()), QString::number(exceptId)));
+    return q.next() && q.value(0).toInt() > 0;
 }
 
 void EmployeeDao::DeleteEmployee(int id)

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 
 // The employee register (EmployeeInfo). Employees are never removed: a
 // deleted employee keeps his row with DeleteFlg 1 and leaves every list.
@@ -29,6 +30,9 @@ public:
     // that login's SysUser.UserName becomes the new name in the same
     // transaction.
     void UpdateEmployee(const EmployeeInfo &info);
+    // True when an employee not deleted, other than `exceptId`, bears the
+    // name (compared with blanks around it ignored).
+    bool EmployeeNameTaken(const QString &name, int exceptId);
     // Marks the employee deleted; his login (if any) is left alone.
     void DeleteEmployee(int id);
     // Marks the employee deleted and removes his SysUser row and every
@@ -65,6 +69,16 @@ public:
     // the id -1 of an employee without a login).
     MonthSales GetMonthSales(int saleId, int year, int month);
 
+    // Pay
+    struct PaidSalary
+    {
+        QDate Date;    // the day it was paid
+        double Amount; // what was paid (positive)
+    };
+    // The employee's pay entries dated in the month of `day` that are
+    // neither taken back nor a reversal, in date order.
+    QList<PaidSalary> GetMonthPays(int employeeId, const QDate &day);
+
     // Attendance
     // One row of EmployeeWork per employee and day (WorkDate, the clock-in
     // WorkTime, the clock-out OffWorkTime, the WorkState), judged against the
@@ -79,8 +93,9 @@ public:
     QDateTime GetServerTime();
     // Clocks the employee in at `serverTime`; returns the clock-in that
     // stands for the day (an earlier one of the same day stays and is
-    // returned with the day's date; nothing is then written).
-    QDateTime ClockIn(int employeeId, const QDateTime &serverTime);
+    // returned with the day's date; nothing is then written). `written`,
+    // when given, tells whether this clock-in was written.
+    QDateTime ClockIn(int employeeId, const QDateTime &serverTime, bool *written = nullptr);
     // Clocks the employee out at `serverTime` (a later clock-out of the day
     // replaces an earlier one); returns `serverTime`.
     QDateTime ClockOut(int employeeId, const QDateTime &serverTime);
@@ -89,15 +104,22 @@ public:
     void SetWorkState(int employeeId, const QDate &date, int stateId);
     // The stored day of the employee (exists false without a row).
     AttendanceRules::StoredDay GetStoredDay(int employeeId, const QDate &date);
-    // Four columns: the date, the clock-in and clock-out as "08时05分09秒"
-    // (empty when not clocked), the state's text; the month's days of the
-    // employee whose state is a 'WorkState' code, ordered by date.
+    // Five columns: the date, the clock-in and clock-out as "08时05分09秒"
+    // (empty when not clocked), the state's text, and "是" when the day
+    // counts as a day worked (WorkStates::IsWorked), else "否"; the month's
+    // days of the employee whose state is a 'WorkState' code, ordered by date.
     QString GetAttendanceSql(int employeeId, int year, int month) const;
+    // The month's days of one employee: only a day of a working state
+    // counts as worked (WorkStates::IsWorked); late and early days as
+    // WorkStates::IsLate and IsEarly say.
     struct MonthAttendance
     {
-        int WorkedDays = 0; // every row of the month, whatever its state
-        int LateDays = 0;   // states 28, 30, 37, 38
-        int EarlyDays = 0;  // states 29, 30, 35, 36
+        int WorkedDays = 0;
+        int LateDays = 0;
+        int EarlyDays = 0;
+        // The days not counted as worked, per state in state order: the
+        // state's text ("请假") and the number of days.
+        QList<QPair<QString, int>> NotWorked;
     };
     MonthAttendance GetMonthAttendance(int employeeId, int year, int month);
 

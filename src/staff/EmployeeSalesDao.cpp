@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 #include "QueryClauses.h"
+#include "ReversalClauses.h"
 #include "SqlDialect.h"
 
 namespace {
@@ -27,6 +28,14 @@ const QString kSaleRecords = QStringLiteral(
 // %1 the pieces, %2 the amount, %3 the month's range, %4 the salesperson.
 const QString kMonthSales = QStringLiteral(
     "select %1 as PdtCount, %2 as SellAmount from PdtDecRecord where %3 and SaleId = %4");
+
+// %1 the pay type, %2 the employee, %3 the month's range, %4 not reversed,
+// %5 not a reversal.
+const QString kMonthPays = QStringLiteral(
+    "select o.IncomeDate, o.IncomeAmount from OtherIncome o where o.IncomeType = %1 and o.EmployeeId = %2 "
+    "and %3 and not %4 and not %5 order by o.IncomeDate, o.Id");
+// The income type of an employee's pay.
+constexpr int kPayType = 10;
 
 QString yearRange(const QString &column, int year)
 {
@@ -78,4 +87,20 @@ EmployeeDao::MonthSales EmployeeDao::GetMonthSales(int saleId, int year, int mon
         sales.SellAmount = RoundCents(q.value(QStringLiteral("SellAmount")).toDouble());
     }
     return sales;
+}
+
+QList<EmployeeDao::PaidSalary> EmployeeDao::GetMonthPays(int employeeId, const QDate &day)
+{
+    const QDate first(day.year(), day.month(), 1);
+    const QString idColumn = QStringLiteral("o.Id");
+    DbRows q = Select(kMonthPays.arg(kPayType)
+                          .arg(employeeId)
+                          .arg(QueryClauses::DayRange(first, first.addMonths(1).addDays(-1), QStringLiteral("o.IncomeDate")),
+                               ReversalClauses::IsReversed(EntryKind::Money, idColumn),
+                               ReversalClauses::IsReversal(EntryKind::Money, idColumn)));
+    QList<PaidSalary> pays;
+    while (q.next())
+        pays << PaidSalary{QDate::fromString(q.value(0).toString().left(10), Qt::ISODate),
+                           RoundCents(-q.value(1).toDouble())};
+    return pays;
 }

@@ -47,6 +47,8 @@ QString TEmployeeInfoEditFrm::CheckAndSave(int id)
     if (!refusal.isEmpty())
         return refusal;
     EmployeeDao dao;
+    if (dao.EmployeeNameTaken(e.EmployeeName, IsAdding() ? -1 : id))
+        return EmployeeChecks::NameTaken();
     if (IsAdding())
         dao.AddEmployee(e);
     else

@@ -131,9 +131,17 @@ void TWorkTimeLoginFrm::clock(bool in)
     }
     EmployeeDao dao;
     if (in) {
-        const QDateTime t = dao.ClockIn(login->UserIdInGroup, m_serverTime);
-        MessageSeam::Current().Information(
-            this, QStringLiteral("登入成功! 登入日期：") + dateText(t) + QStringLiteral(" 登入时间:") + timeText(t));
+        bool written = false;
+        const QDateTime t = dao.ClockIn(login->UserIdInGroup, m_serverTime, &written);
+        if (written)
+            MessageSeam::Current().Information(
+                this, QStringLiteral("登入成功! 登入日期：") + dateText(t) + QStringLiteral(" 登入时间:") + timeText(t));
+        else
+            // A second clock-in of the day changes nothing: say so rather
+            // than report a success the user might take for a new time.
+            MessageSeam::Current().Information(
+                this, QStringLiteral("您今天已经在 %1 上班登入过了，本次不再登记。登入日期：%2")
+                          .arg(t.time().toString(QStringLiteral("HH:mm")), dateText(t)));
     } else {
         const QDateTime t = dao.ClockOut(login->UserIdInGroup, m_serverTime);
         MessageSeam::Current().Information(

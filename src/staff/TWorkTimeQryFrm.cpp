@@ -11,7 +11,7 @@
 #include <QComboBox>
 
 namespace {
-constexpr int kGridWidth = 440;
+constexpr int kGridWidth = 540;
 constexpr int kWindowHeight = 480;
 } // namespace
 
@@ -54,7 +54,9 @@ void TWorkTimeQryFrm::Query()
     EmployeeDao dao;
     Grid()->Open(dao.GetAttendanceSql(m_employees->currentData().toInt(), PeriodLists::ChosenYear(m_years),
                                       PeriodLists::ChosenMonth(m_months)));
+    // The last column says whether the day counts among the days worked
+    // that the pay works the absence deduction out from.
     SetGridColumns(Grid(), {QStringLiteral("日期"), QStringLiteral("上班时间"), QStringLiteral("下班时间"),
-                            QStringLiteral("考勤状态")},
-                   {60, 100, 100, 150}, 4);
+                            QStringLiteral("考勤状态"), QStringLiteral("计入上班天数")},
+                   {60, 100, 100, 150, 90}, 5);
 }

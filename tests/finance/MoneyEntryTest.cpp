@@ -70,4 +70,34 @@ TEST(MoneyEntryTest, APartOfAPayMayBeEmptyOrZeroButNotNegativeOrHuge)
     }
 }
 
+TEST(MoneyEntryTest, AWorkedOutPartIsCheckedAsTheNumberItIs)
+{
+    using Sign = FigureBounds::Sign;
+    const struct
+    {
+        double figure;
+        Sign sign;
+        double value;
+        QString refusal;
+    } cases[] = {
+        {1.0787e15, Sign::NotNegative, 1.0787e15, "提成金额数值过大,请检查输入!"},
+        {999999999.994, Sign::NotNegative, 999999999.99, ""},
+        {53.935, Sign::NotNegative, 53.94, ""},
+        {-176.4705882, Sign::Any, -176.47, ""}, // extra days paid: a negative absence deduction
+        {-176.4705882, Sign::NotNegative, -176.47, "提成金额不能小于0!"},
+        {-2e9, Sign::Any, -2e9, "提成金额数值过大,请检查输入!"},
+    };
+    for (const auto &c : cases) {
+        const MoneyEntry::Amount a = MoneyEntry::CheckPart(c.figure, "提成金额:", c.sign);
+        EXPECT_DOUBLE_EQ(a.value, c.value) << c.figure;
+        EXPECT_EQ(a.refusal, c.refusal) << c.figure;
+    }
+    // A total held as a number: nothing (not a number) or 0.00 is empty.
+    const QString empty = "工资支付金额为空！";
+    EXPECT_EQ(MoneyEntry::CheckAmount(std::nullopt, "工资总支出:", empty).refusal, empty);
+    EXPECT_EQ(MoneyEntry::CheckAmount(0.004, "工资总支出:", empty).refusal, empty);
+    EXPECT_EQ(MoneyEntry::CheckAmount(1e12, "工资总支出:", empty).refusal, "工资总支出数值过大,请检查输入!");
+    EXPECT_DOUBLE_EQ(MoneyEntry::CheckAmount(2640.004, "工资总支出:", empty).value, 2640);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "PdtStockDao.h"
 #include "PeriodLists.h"
 #include "RecordingSeamScope.h"
+#include "ReversalClauses.h"
 #include "Screenshots.h"
 #include "SupplierDao.h"
 #include "TExpensesEditFrm.h"
@@ -348,6 +349,10 @@ TEST_P(MoneyEntryWindowsTest, APayIsWorkedOutFromSalesAndAttendanceAndBookedNega
               "缺勤扣除 = 底薪 x (本月工作天数 - 本月上班天数) / 本月工作天数 。");
 
     choosePeriod(pay, 2024, 3);
+    // The work days of March are set: no button offers to set them.
+    EXPECT_TRUE(child<QPushButton>(pay, "btnSetWorkDays")->isHidden());
+    EXPECT_EQ(child<QLabel>(pay, "lblDaysWorkedHint")->text(),
+              "考勤 18 天，全部计入上班天数（请假、旷工、休息不计）。");
     EXPECT_EQ(child<QComboBox>(pay, "cmbEmployee")->currentText(), "小王");
     EXPECT_EQ(text(pay, "edtBase"), "3000");
     EXPECT_EQ(text(pay, "edtPieces"), "12");
@@ -470,7 +475,8 @@ TEST_P(MoneyEntryWindowsTest, PayRefusalsNameTheirFieldAndWriteNothing)
         {"edtBonus", "-0.5", "本月奖金不能小于0!"},
         {"edtTax", "1000000000", "税金保险数值过大,请检查输入!"},
         {"edtLateness", "-30", "迟到早退扣除不能小于0!"},
-        {"edtAbsence", "-1", "缺勤扣除不能小于0!"},
+        {"edtAbsence", "1000000000", "缺勤扣除数值过大,请检查输入!"},
+        {"edtAbsence", "-1000000000", "缺勤扣除数值过大,请检查输入!"},
     };
     for (const Case &c : cases) {
         TExpensesEditFrm w;
@@ -485,18 +491,170 @@ TEST_P(MoneyEntryWindowsTest, PayRefusalsNameTheirFieldAndWriteNothing)
         EXPECT_EQ(m_seam->messages, QStringList({"warning:" + c.refusal})) << c.field << " " << c.typed;
         EXPECT_TRUE(entries().isEmpty());
     }
-    // More days worked than required deduct nothing, and the pay books.
+    // More days worked than set: the extra day is paid at the daily rate
+    // (3000 / 17), shown and booked as it comes out.
     SysDao().SaveWorkDays(2024, 3, 17);
     TExpensesEditFrm w;
     w.show();
     choosePeriod(page(&w, "pagePay"), 2024, 3);
-    EXPECT_EQ(text(&w, "edtAbsence"), "0.00");
-    const QString total = text(&w, "edtTotal");
+    EXPECT_EQ(text(&w, "edtAbsence"), "-176.47");
+    EXPECT_EQ(text(&w, "edtTotal"), "3296.47");
     m_seam->messages.clear();
     EXPECT_TRUE(w.Save());
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
     ASSERT_EQ(entries().size(), 1);
-    EXPECT_EQ(entries()[0].section('|', 1, 1), "-" + total);
-    EXPECT_GE(total.toDouble(), 3000);
+    EXPECT_EQ(entries()[0].section('|', 1, 1), "-3296.47");
+}
+
+TEST_P(MoneyEntryWindowsTest, AHugeRateIsRefusedNeverCutToASmallCommission)
+{
+    commissionPerPiece(10);
+    const int wang = paidEmployee("小王", 3000, 18);
+    // March: 12 pieces for 600 and one more for 478.70, 1078.70 in all.
+    PdtStockDao().SaveSale("P01", "", 1, 478.7, 0, 478.7, "", SysDao().FindEmployeeSysUser(wang), QDate(2024, 3, 10),
+                           1, -1, "", {}, {});
+    SysDao().SaveWorkDays(2024, 3, 20);
+    // Typed into the real boxes: the commission shown, and what is booked
+    // (the figure worked out, never its text read back) or the refusal.
+    const struct
+    {
+        int mode;
+        const char *box;
+        const char *typed;
+        const char *commission;
+        const char *total;
+        QString outcome; // the booked amount, or the refusal
+    } cases[] = {
+        {26, "edtRate", "5", "53.94", "2753.94", "-2753.94"},
+        {26, "edtRate", "1000", "10787", "13487", "-13487"},
+        // Beyond the cents a double holds, shown as computed (never "1.07").
+        {26, "edtRate", "99999999999999", "1078699999999989.25", "",
+         "warning:提成金额数值过大,请检查输入!"},
+        // A commission just within the bound, a total beyond it.
+        {26, "edtRate", "92704000", "999998048", "1000000748", "warning:工资总支出数值过大,请检查输入!"},
+        {25, "edtPerPiece", "999999999999999", "12999999999999988", "",
+         "warning:提成金额数值过大,请检查输入!"},
+        {25, "edtPerPiece", "2.5", "32.5", "2732.5", "-2732.5"},
+    };
+    for (const auto &c : cases) {
+        TExpensesEditFrm w;
+        w.show();
+        QWidget *pay = page(&w, "pagePay");
+        choosePeriod(pay, 2024, 3);
+        choose(pay, "cmbMode", c.mode);
+        type(pay, c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(pay, "edtCommission"), c.commission) << c.typed;
+        if (QByteArray(c.typed) == "99999999999999")
+            SaveScreenshot(&w, "pay-huge-rate");
+        m_seam->messages.clear();
+        confirm(pay);
+        if (c.outcome.startsWith("warning:")) {
+            EXPECT_EQ(m_seam->messages, QStringList({c.outcome})) << c.typed;
+            EXPECT_TRUE(entries().isEmpty()) << c.typed;
+        } else {
+            EXPECT_EQ(text(pay, "edtTotal"), c.total) << c.typed;
+            EXPECT_EQ(m_seam->messages, QStringList({kSaved})) << c.typed;
+            EXPECT_EQ(entries(), QStringList({QString("10|%1|-1|-1|%2|").arg(c.outcome).arg(wang)})) << c.typed;
+            BaseDao().ExecSql("delete from OtherIncome");
+        }
+    }
+}
+
+TEST_P(MoneyEntryWindowsTest, DaysOfAbsenceAreNotCountedAsWorkedAndTheHintSaysSo)
+{
+    commissionPerPiece(10);
+    const int wang = paidEmployee("小王", 3000, 7);
+    EmployeeDao().SetWorkState(wang, QDate(2024, 3, 8), 32); // 旷工
+    SysDao().SaveWorkDays(2024, 3, 20);
+    TExpensesEditFrm w;
+    w.show();
+    QWidget *pay = page(&w, "pagePay");
+    choosePeriod(pay, 2024, 3);
+    EXPECT_EQ(text(pay, "edtWorkedDays"), "7");
+    EXPECT_EQ(child<QLabel>(pay, "lblDaysWorkedHint")->text(),
+              "考勤 8 天，计入上班天数 7 天；不计：旷工 1 天。");
+    // 13 days missed of 20.
+    EXPECT_EQ(text(pay, "edtAbsence"), "1950.00");
+    EXPECT_EQ(text(pay, "edtTotal"), "1170");
+    SaveScreenshot(&w, "pay-days-not-counted");
+}
+
+TEST_P(MoneyEntryWindowsTest, AnotherEmployeeStartsWithoutThePreviousBonusTaxAndLateness)
+{
+    commissionPerPiece(10);
+    paidEmployee("小王", 3000, 18);
+    const EmployeeInfo li = employee("小李");
+    SysDao().SaveWorkDays(2024, 3, 20);
+    TExpensesEditFrm w;
+    w.show();
+    QWidget *pay = page(&w, "pagePay");
+    choosePeriod(pay, 2024, 3);
+    type(pay, "edtBonus", "50");
+    type(pay, "edtTax", "200");
+    type(pay, "edtLateness", "30");
+    EXPECT_EQ(text(pay, "edtTotal"), "2640");
+    choose(pay, "cmbEmployee", li.Id);
+    for (const char *part : {"edtBonus", "edtTax", "edtLateness"})
+        EXPECT_EQ(text(pay, part), "0") << part;
+    EXPECT_EQ(text(pay, "edtTotal"), "0"); // no day worked: the whole base is deducted
+    child<QComboBox>(pay, "cmbEmployee")->setCurrentIndex(0);
+    EXPECT_EQ(text(pay, "edtBonus"), "0");
+    EXPECT_EQ(text(pay, "edtTotal"), "2820");
+    // Reopening the window starts afresh too.
+    type(pay, "edtBonus", "80");
+    w.hide();
+    w.show();
+    EXPECT_EQ(text(pay, "edtBonus"), "0");
+}
+
+TEST_P(MoneyEntryWindowsTest, PayingAnEmployeeTwiceInAMonthAsksFirst)
+{
+    commissionPerPiece(10);
+    const int wang = paidEmployee("小王", 3000, 18);
+    const EmployeeInfo li = employee("小李"); // base 3000, every work day worked
+    for (int day = 1; day <= 20; ++day)
+        EmployeeDao().SetWorkState(li.Id, QDate(2024, 3, day), 34);
+    SysDao().SaveWorkDays(2024, 3, 20);
+    const auto payOn = [this](const QDate &day, int employeeId) {
+        TExpensesEditFrm w;
+        w.show();
+        QWidget *pay = page(&w, "pagePay");
+        choosePeriod(pay, 2024, 3);
+        choose(pay, "cmbEmployee", employeeId);
+        child<QDateEdit>(pay, "dtPayDate")->setDate(day);
+        m_seam->messages.clear();
+        return w.Save();
+    };
+    EXPECT_TRUE(payOn(QDate(2024, 4, 5), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
+    const QString question = "question:重复支付：小王 在 2024年4月 已领过工资（2024-04-05 支付 2820 元），确认继续吗？";
+    // 否 writes nothing.
+    EXPECT_FALSE(payOn(QDate(2024, 4, 30), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({question}));
+    EXPECT_EQ(entries().size(), 1);
+    // Another employee, or the next month, is not asked about.
+    EXPECT_TRUE(payOn(QDate(2024, 4, 30), li.Id));
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
+    EXPECT_TRUE(payOn(QDate(2024, 5, 1), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
+    // 是 books it.
+    m_seam->answers = {true};
+    EXPECT_TRUE(payOn(QDate(2024, 4, 30), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({question, kSaved}));
+    EXPECT_EQ(entries(), QStringList({QString("10|-2820|-1|-1|%1|").arg(wang), QString("10|-3000|-1|-1|%1|").arg(li.Id),
+                                      QString("10|-2820|-1|-1|%1|").arg(wang), QString("10|-2820|-1|-1|%1|").arg(wang)}));
+
+    // A pay taken back, and its reversal, are no pay of the month.
+    for (const QString &id : table(QString("select Id from OtherIncome where EmployeeId = %1 and IncomeDate < '2024-05-01'")
+                                       .arg(wang))) {
+        QString refusal;
+        EXPECT_GT(PdtStockDao().Reverse(EntryKind::Money, id.toLongLong(), QDate(2024, 4, 30), "付错了", m_login.UserId,
+                                        &refusal),
+                  0)
+            << refusal.toStdString();
+    }
+    EXPECT_TRUE(payOn(QDate(2024, 4, 30), wang));
+    EXPECT_EQ(m_seam->messages, QStringList({kSaved}));
 }
 
 TEST_P(MoneyEntryWindowsTest, APayNeedsAnEmployee)
@@ -538,6 +696,11 @@ TEST_P(MoneyEntryWindowsTest, TheWorkDaysButtonNeedsTheSettingsPermissionAndRere
     child(pay, "btnSetWorkDays")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(text(pay, "edtWorkDays"), "20");
+    // Set now: the button is gone, and comes back for a month not set.
+    EXPECT_TRUE(child<QPushButton>(pay, "btnSetWorkDays")->isHidden());
+    EXPECT_TRUE(PeriodLists::SelectMonth(child<QComboBox>(pay, "cmbMonth"), 4));
+    EXPECT_FALSE(child<QPushButton>(pay, "btnSetWorkDays")->isHidden());
+    EXPECT_TRUE(PeriodLists::SelectMonth(child<QComboBox>(pay, "cmbMonth"), 3));
     EXPECT_EQ(text(pay, "edtAbsence"), "300.00");
     EXPECT_EQ(text(pay, "edtTotal"), "2820");
 }

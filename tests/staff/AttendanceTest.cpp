@@ -99,6 +99,22 @@ TEST(AttendanceRuleTest, LateAndEarlyStates)
         EXPECT_FALSE(WorkStates::IsEarly(s)) << s;
 }
 
+TEST(AttendanceRuleTest, OnlyTheStatesOfADayAtWorkCountAsWorked)
+{
+    // Leave, absence and rest are states of the code list, but no day worked.
+    const struct
+    {
+        int state;
+        bool worked;
+    } cases[] = {
+        {28, true},  {29, true},  {30, true},  {34, true}, {35, true},  {36, true},
+        {37, true},  {38, true},  {31, false}, {32, false}, {33, false}, {0, false},
+        {99, false}, {-1, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WorkStates::IsWorked(c.state), c.worked) << c.state;
+}
+
 // ---- The stored days -----------------------------------------------------------
 
 class AttendanceTest : public StaffTest
@@ -262,6 +278,48 @@ TEST_P(AttendanceTest, AMonthCountsWorkedLateAndEarlyDays)
     EXPECT_EQ(none.WorkedDays + none.LateDays + none.EarlyDays, 0);
 }
 
+TEST_P(AttendanceTest, DaysOfLeaveAbsenceAndRestAreNoDaysWorked)
+{
+    EmployeeDao dao;
+    const int a = employee(QStringLiteral("甲")).Id;
+    // Seven real days and one day of absence: seven days worked.
+    for (int day = 1; day <= 7; ++day)
+        dao.SetWorkState(a, QDate(2024, 3, day), 34);
+    dao.SetWorkState(a, QDate(2024, 3, 8), 32);
+    auto m = dao.GetMonthAttendance(a, 2024, 3);
+    EXPECT_EQ(m.WorkedDays, 7);
+    EXPECT_EQ(m.NotWorked, (QList<QPair<QString, int>>{{"旷工", 1}}));
+
+    // Every state on a day of its own in May: which ones count.
+    const struct
+    {
+        int state;
+        bool worked;
+    } cases[] = {{28, true}, {29, true},  {30, true},  {31, false}, {32, false}, {33, false},
+                 {34, true}, {35, true},  {36, true},  {37, true},  {38, true}};
+    int day = 1;
+    int worked = 0;
+    for (const auto &c : cases) {
+        const int b = employee(QStringLiteral("乙%1").arg(c.state)).Id;
+        dao.SetWorkState(b, QDate(2024, 5, day), c.state);
+        dao.SetWorkState(a, QDate(2024, 5, day++), c.state);
+        worked += c.worked ? 1 : 0;
+        EXPECT_EQ(dao.GetMonthAttendance(b, 2024, 5).WorkedDays, c.worked ? 1 : 0) << c.state;
+    }
+    m = dao.GetMonthAttendance(a, 2024, 5);
+    EXPECT_EQ(m.WorkedDays, worked);
+    EXPECT_EQ(m.NotWorked, (QList<QPair<QString, int>>{{"请假", 1}, {"旷工", 1}, {"休息", 1}}));
+    EXPECT_EQ(m.LateDays, 4);
+    EXPECT_EQ(m.EarlyDays, 4);
+    // The attendance list says of each day whether it was counted.
+    QStringList counted;
+    for (const QString &row : gridRows(dao.GetAttendanceSql(a, 2024, 5)))
+        counted << row.section('|', 3);
+    EXPECT_EQ(counted, QStringList({"迟到,正常下班|是", "正常上班,早退|是", "迟到并早退|是", "请假|否", "旷工|否",
+                                    "休息|否", "正常上下班|是", "正常上班,未下班|是", "迟到,未下班|是",
+                                    "未签到,正常下班|是", "未签到,早退|是"}));
+}
+
 TEST_P(AttendanceTest, TheMonthsRowsAreOrderedByDateWithTheirStateTexts)
 {
     EmployeeDao dao;
@@ -274,8 +332,8 @@ TEST_P(AttendanceTest, TheMonthsRowsAreOrderedByDateWithTheirStateTexts)
     dao.ClockIn(a, at(QDate(2024, 4, 1), "8:00:00"));
     dao.SetWorkState(a, QDate(2024, 3, 15), 99); // no code row: not listed
     EXPECT_EQ(gridRows(dao.GetAttendanceSql(a, 2024, 3)),
-              QStringList({"2024-03-02|08时05分09秒|18时10分00秒|正常上下班", "2024-03-11|||休息",
-                           "2024-03-20||18时00分00秒|未签到,正常下班", "2024-03-31|09时30分00秒||迟到,未下班"}));
+              QStringList({"2024-03-02|08时05分09秒|18时10分00秒|正常上下班|是", "2024-03-11|||休息|否",
+                           "2024-03-20||18时00分00秒|未签到,正常下班|是", "2024-03-31|09时30分00秒||迟到,未下班|是"}));
 }
 
 TEST_P(AttendanceTest, WorkDaysAreSavedPerMonthOfAYear)

@@ -74,9 +74,12 @@ TEST_P(AttendanceWindowsTest, AnEmployeeClocksInAndOutAndAnAdministratorIsTurned
         EXPECT_EQ(takeMessages(), QStringList({"info:登入成功! 登入日期：2024-03-04 登入时间:09:00:00"}));
         EXPECT_EQ(text(&w, "edtDate"), "2024-03-04");
         EXPECT_EQ(text(&w, "edtTime"), "09:00:00");
+        // A second clock-in changes nothing and says when the first one was.
         setClock(QDate(2024, 3, 4), "9:30:00");
         child(&w, "btnClockIn")->click();
-        EXPECT_EQ(takeMessages(), QStringList({"info:登入成功! 登入日期：2024-03-04 登入时间:09:00:00"}));
+        EXPECT_EQ(takeMessages(),
+                  QStringList({"info:您今天已经在 09:00 上班登入过了，本次不再登记。登入日期：2024-03-04"}));
+        EXPECT_EQ(EmployeeDao().GetStoredDay(id, QDate(2024, 3, 4)).workTime, QTime(9, 0));
         setClock(QDate(2024, 3, 4), "17:59:59");
         child(&w, "btnClockOut")->click();
         EXPECT_EQ(takeMessages(), QStringList({"info:登出成功! 登出日期：2024-03-04 登出时间:17:59:59"}));
@@ -157,9 +160,10 @@ TEST_P(AttendanceWindowsTest, AnEmployeeSeesOnlyHimselfAndAnAdministratorChooses
         EXPECT_EQ(child<QComboBox>(&w, "cmbYear")->itemText(0), "1990年");
         EXPECT_EQ(child<QComboBox>(&w, "cmbMonth")->currentText(), QStringLiteral("%1月").arg(today.month()));
         // Shown: the month is queried at once, ordered by date.
-        EXPECT_EQ(gridTitles(w.Grid()), QStringList({"日期", "上班时间", "下班时间", "考勤状态"}));
+        EXPECT_EQ(gridTitles(w.Grid()), QStringList({"日期", "上班时间", "下班时间", "考勤状态", "计入上班天数"}));
         const QString ym = today.toString(QStringLiteral("yyyy-MM"));
-        EXPECT_EQ(gridRows(w.Grid()), QStringList({ym + "-01|09时30分00秒||迟到,未下班", ym + "-02|08时05分09秒||正常上班,未下班"}));
+        EXPECT_EQ(gridRows(w.Grid()),
+                  QStringList({ym + "-01|09时30分00秒||迟到,未下班|是", ym + "-02|08时05分09秒||正常上班,未下班|是"}));
         SaveScreenshot(&w, QStringLiteral("TWorkTimeQryFrm"));
     }
     logIn(QStringLiteral("admin"), -1);

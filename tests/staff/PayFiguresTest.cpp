@@ -43,7 +43,10 @@ TEST(PayFiguresTest, AbsenceIsTheBaseOfTheDaysMissedAndNothingWithoutWorkDays)
         {3000, 22, 22, 0, "0.00"},
         {1000, 3, 2, 333.33, "333.33"},
         {1000, 3, 1, 666.67, "666.67"},
-        {3000, 20, 21, 0, "0.00"}, // more days than required: no absence, no bonus either
+        // More days worked than set: the extra days are paid at the same
+        // daily rate (a negative deduction), never cut to 0.
+        {3000, 20, 21, -150, "-150.00"},
+        {1000, 3, 4, -333.33, "-333.33"},
     };
     for (const Case &c : cases) {
         const double absence = PayFigures::AbsenceDeduction(c.base, c.workDays, c.worked);
@@ -60,6 +63,35 @@ TEST(PayFiguresTest, TheTotalAddsTheCommissionAndBonusAndTakesOffTheDeductions)
     EXPECT_EQ(PayFigures::ShowFigure(PayFigures::Total(1000.1, 0.2, 0, 0, 0, 0)), "1000.3");
     EXPECT_DOUBLE_EQ(PayFigures::Total(100, 0, 0, 150, 0, 0), -50);
     EXPECT_EQ(PayFigures::ShowFigure(0), "0");
+}
+
+TEST(PayFiguresTest, AFigureIsShownWholeNeverInExponentForm)
+{
+    // What the pay tab puts into its boxes must read back as the same number
+    // through the boxes' key filter: digits, one point, two decimals.
+    const struct
+    {
+        double value;
+        const char *shown;
+    } cases[] = {
+        {1.0787e15, "1078700000000000"}, {99999999999999.0 * 1078.7 * 0.01, "1078699999999989.25"},
+        {1e9, "1000000000"},             {12.5, "12.5"},
+        {-150, "-150"},                  {0.004, "0"},
+        {-0.004, "0"},                   {2640.105, "2640.11"},
+        {1e-7, "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PayFigures::ShowFigure(c.value), c.shown) << c.value;
+}
+
+TEST(PayFiguresTest, TheHintSaysHowTheMonthsDaysWereCounted)
+{
+    EXPECT_EQ(PayFigures::DaysWorkedHint(7, {{"旷工", 1}}),
+              "考勤 8 天，计入上班天数 7 天；不计：旷工 1 天。");
+    EXPECT_EQ(PayFigures::DaysWorkedHint(18, {{"请假", 2}, {"休息", 4}}),
+              "考勤 24 天，计入上班天数 18 天；不计：请假 2 天、休息 4 天。");
+    EXPECT_EQ(PayFigures::DaysWorkedHint(18, {}),
+              "考勤 18 天，全部计入上班天数（请假、旷工、休息不计）。");
 }
 
 } // namespace

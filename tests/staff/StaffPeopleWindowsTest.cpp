@@ -197,6 +197,66 @@ TEST_P(StaffPeopleWindowsTest, EmployeeDialogChecksInOrderAndWritesNothingOnARef
     EXPECT_EQ(gridColumn(w.Grid(), 0), QStringList({"O'Neil %\\ 王"})); // refreshed after the dialog
 }
 
+TEST_P(StaffPeopleWindowsTest, EmployeeDialogRefusesABaseOutOfBoundsAndANameAlreadyTaken)
+{
+    addEmployee("张三", 3000);
+    const int gone = addEmployee("王五");
+    EmployeeDao().DeleteEmployee(gone);
+    TEmployeeEditFrm w;
+    w.show();
+    QStringList expected;
+    whenOpen<TEmployeeInfoEditFrm>([&](TEmployeeInfoEditFrm &d) {
+        const struct
+        {
+            const char *field;
+            QString value;
+            QString message;
+        } steps[] = {
+            {"edtName", "张三", "warning:客服名称已经存在,请重新输入!"},
+            {"edtName", " 张三 ", "warning:客服名称已经存在,请重新输入!"},
+            {"edtName", "李四", ""},
+            {"edtSalary", "-5", "warning:底薪不能小于0!"},
+            {"edtSalary", "1000000000000", "warning:底薪数值过大,请检查输入!"},
+            {"edtSalary", "1000000000", "warning:底薪数值过大,请检查输入!"},
+            {"edtSalary", "-0.5", "warning:底薪不能小于0!"},
+        };
+        for (const auto &step : steps) {
+            setText(&d, step.field, step.value);
+            if (step.message.isEmpty())
+                continue;
+            child(&d, "btnConfirm")->click();
+            expected << step.message;
+            EXPECT_TRUE(d.isVisible()) << step.field << " " << step.value.toStdString();
+            EXPECT_EQ(rows("select EmployeeName from EmployeeInfo where DeleteFlg = 0"), QStringList({"张三"}));
+        }
+        // The name of a deleted employee is free again; the bound's edge is not.
+        setText(&d, "edtName", "王五");
+        setText(&d, "edtSalary", "999999999.99");
+        child(&d, "btnConfirm")->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    child(&w, "tbAdd")->click();
+    EXPECT_EQ(takeMessages(), expected);
+    EXPECT_EQ(rows("select EmployeeName, Salary from EmployeeInfo where DeleteFlg = 0 order by Id"),
+              QStringList({"张三|3000", "王五|999999999.99"}));
+
+    // Editing: keeping one's own name is fine, taking another's is not.
+    w.Grid()->selectRow(0);
+    whenOpen<TEmployeeInfoEditFrm>([&](TEmployeeInfoEditFrm &d) {
+        setText(&d, "edtName", "王五");
+        child(&d, "btnConfirm")->click();
+        EXPECT_TRUE(d.isVisible());
+        setText(&d, "edtName", "张三");
+        setText(&d, "edtSalary", "3500");
+        child(&d, "btnConfirm")->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    child(&w, "tbEdit")->click();
+    EXPECT_EQ(takeMessages(), QStringList({"warning:客服名称已经存在,请重新输入!"}));
+    EXPECT_EQ(rows("select EmployeeName, Salary from EmployeeInfo where DeleteFlg = 0 order by Id"),
+              QStringList({"张三|3500", "王五|999999999.99"}));
+}
+
 TEST_P(StaffPeopleWindowsTest, EmployeeDialogAcceptsValidEntriesAndEditsTheCurrentRow)
 {
     addEmployee("张三");
