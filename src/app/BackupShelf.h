@@ -92,6 +92,15 @@ bool HeldElsewhere(const QString &file);
 // the shared connection open on them again.
 QString Restore(const QString &copy, const QString &liveFile, const QString &folder);
 
+// A restore stopped part-way (the program killed, the power gone) leaves
+// hidden files beside the books: the copy prepared to replace them
+// (".恢复中_….tmp") and the replaced books kept aside (".恢复前_….tmp").
+// Run before the books in `liveFile`'s folder are opened: removes those
+// files (the books are whole either way: not yet replaced, or replaced after
+// their safety copy was written) and returns what the user is told; empty
+// when no restore was left unfinished.
+QString FinishInterruptedRestore(const QString &liveFile);
+
 // Books on a server are restored into a new database, never over the live
 // one. The name proposed for it: "<live database>_restored_20261213_091500".
 QString ProposedDatabaseName(const DbLocation &live, const QDateTime &when);
