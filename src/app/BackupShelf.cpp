@@ -134,13 +134,14 @@ void withCopy(const QString &file, Check check)
     withBooks(DbLocation::File(file), QString(), check, true);
 }
 
-// Why a copy cannot be used, the reason first: the list shows the file's
-// name in a column of its own, and a path in front would push the reason
-// out of sight.
+// Why a copy cannot be used, the reason first and without the copy's path:
+// the list shows the file's name in a column of its own, and a path in
+// front would push the reason out of sight.
 QString reasonOf(const DbError &e, const QString &file)
 {
     QString detail = e.Message();
-    detail.replace(shown(file), QFileInfo(file).fileName());
+    detail.remove(shown(file));
+    detail = detail.trimmed();
     const auto *open = dynamic_cast<const DbConnector::DbOpenError *>(&e);
     if (!open)
         return detail;
@@ -247,7 +248,7 @@ QList<Copy> List(const QString &folder, bool server)
         if (c.checksum == Checksum::Differs)
             c.problem = QStringLiteral("校验值不符:文件在备份后被改动或已损坏");
         else if (server)
-            c.problem = UpgradeBackup::CheckDump(c.path);
+            c.problem = UpgradeBackup::CheckDump(c.path).replace(shown(c.path), c.name);
         else {
             try {
                 withCopy(c.path, [&c](QSqlDatabase db) {
