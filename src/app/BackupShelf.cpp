@@ -581,7 +581,30 @@ QList<BooksFinding> RestoreServerCopy(const QString &copy, const DbLocation &tar
     QList<BooksFinding> findings;
     try {
         UpgradeBackup::RestoreDump(copy, target, password);
-        withBooks(target, password, [&](QSqlDatabase db) { findings = BooksCheck::Run(db); });
+        int version = 0;
+        withBooks(target, password, [&](QSqlDatabase db) {
+            findings = BooksCheck::Run(db);
+            version = Schema::VersionOf(db);
+        });
+        // The restored books say in their log which copy they came from
+        // (books of an older version are upgraded, and logged, at their
+        // first opening).
+        if (version == Schema::CurrentVersion) {
+            const QString name = QStringLiteral("lumora-restored-") + QUuid::createUuid().toString(QUuid::Id128);
+            try {
+                OperationLog::LogEvent(
+                    DbConnector::OpenExisting(target, password, name),
+                    Operation(QStringLiteral("恢复账本"), QString(), -1,
+                              QStringLiteral("账本已用备份 %1(备份于 %2)恢复到新的数据库 %3")
+                                  .arg(shown(copy),
+                                       takenAt(QFileInfo(copy), true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                       target.database)));
+            } catch (...) {
+                ReleaseConnection(name);
+                throw;
+            }
+            ReleaseConnection(name);
+        }
     } catch (const DbError &e) {
         try {
             DbConnector::DropServerDatabase(target, password);
@@ -602,6 +625,9 @@ void DiscardServerCopy(const DbLocation &target, const QString &password)
 void MarkReplaced(QSqlDatabase live, const DbLocation &target)
 {
     SysDao(live).SaveSetting(DbConnector::ReplacedBySetting(), target.ToString());
+    OperationLog::LogEvent(live, Operation(QStringLiteral("恢复账本"), QString(), -1,
+                                           QStringLiteral("账本已从备份恢复到新的数据库 %1,这里不再记账")
+                                               .arg(target.ToString())));
 }
 
 } // namespace BackupShelf

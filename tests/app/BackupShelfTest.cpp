@@ -614,6 +614,18 @@ TEST_F(ServerRestoreTest, RestoresIntoANewDatabaseAndTheOldOneRefusesNamingIt)
     {
         QSqlDatabase fresh = DbConnector::OpenExisting(m_target, QString(), QStringLiteral("new-books"));
         EXPECT_EQ(SysDao(fresh).LoadSetting(kMarker), QStringLiteral("at the backup"));
+        // Both logs tell the restore: the new books which copy they came
+        // from, the old ones where the books went.
+        for (QSqlDatabase db : {fresh, live()}) {
+            DbRows rows = BaseDao(db).Select(QStringLiteral("select Detail from OperationLog where Kind = '恢复账本'"));
+            ASSERT_TRUE(rows.next());
+            const QString detail = rows.value(0).toString();
+            EXPECT_TRUE(detail.contains(m_target.database)) << detail.toStdString();
+            if (db.connectionName() == fresh.connectionName()) {
+                EXPECT_TRUE(detail.contains(QFileInfo(copy).fileName())) << detail.toStdString();
+            }
+            EXPECT_FALSE(rows.next());
+        }
     }
     ReleaseConnection(QStringLiteral("new-books"));
 }
