@@ -297,6 +297,9 @@ QStringList Rotate(const QString &folder, bool server, int keep)
     QStringList removed;
     for (int i = std::max(keep, 0); i < stamped.size(); ++i) {
         const QString path = QDir(folder).filePath(stamped[i]);
+        // Books opened from the backup folder are no copy to rotate away.
+        if (!server && OpenInProcess::HoldsBooks(path))
+            continue;
         if (QFile::remove(path)) {
             QFile::remove(ChecksumPath(path));
             removed << path;

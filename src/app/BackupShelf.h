@@ -53,8 +53,8 @@ int KeepCount(QSqlDatabase db);
 void SetKeepCount(QSqlDatabase db, int count);
 
 // Removes the oldest timestamped copies (and their checksums) beyond `keep`;
-// any other file, the exit's copies among them, is never touched. Returns
-// what was removed.
+// any other file, the exit's copies and books this program has open among
+// them, is never touched. Returns what was removed.
 QStringList Rotate(const QString &folder, bool server, int keep);
 
 // Takes a copy of the open books now: an online copy checked whole (or a

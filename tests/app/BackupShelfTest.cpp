@@ -445,6 +445,23 @@ TEST_F(RestoreTest, TheListTellsTheReasonFirst)
     ReleaseConnection(QStringLiteral("in-folder"));
 }
 
+// Books opened from the backup folder under a copy's name are never
+// rotated away, however old their name.
+TEST_F(RestoreTest, TheRotationLeavesBooksInUseAlone)
+{
+    const QString old = QDir(m_folder).filePath(QStringLiteral("数据备份_20200101_000000.data"));
+    ASSERT_TRUE(QDir().mkpath(m_folder));
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(old), QString(), QStringLiteral("old-copy"));
+        takeNow();
+        takeNow();
+        EXPECT_TRUE(BackupShelf::Rotate(m_folder, false, 1).size() == 1);
+        EXPECT_TRUE(QFile::exists(old));
+        EXPECT_EQ(Schema::VersionOf(db), Schema::CurrentVersion);
+    }
+    ReleaseConnection(QStringLiteral("old-copy"));
+}
+
 // The restored books' log says which copy replaced them, and when.
 TEST_F(RestoreTest, TheRestoreIsInTheLogOfTheRestoredBooks)
 {
