@@ -111,8 +111,13 @@ bool AppSession::Start()
         return false;
     m_login = std::make_unique<TLoginFrm>();
     connect(m_login.get(), &TLoginFrm::LoggedIn, this, &AppSession::onLoggedIn);
+    const auto tellUnfinishedRestore = [&outcome](QWidget *parent) {
+        if (!outcome.restoreNotice.isEmpty())
+            MessageSeam::Current().Information(parent, outcome.restoreNotice);
+    };
     if (outcome.opened) {
         showLogin();
+        tellUnfinishedRestore(m_login.get());
         return true;
     }
     qWarning().noquote() << "cannot open the books at" << outcome.location << ":" << outcome.error;
@@ -129,6 +134,7 @@ bool AppSession::Start()
         return true;
     }
     showFindDatabase(outcome.location, outcome.problem);
+    tellUnfinishedRestore(m_find.get());
     return true;
 }
 
@@ -145,6 +151,7 @@ void AppSession::showFindDatabase(const QString &location, DbConnector::OpenProb
 
 void AppSession::showLogin()
 {
+    emit BooksOpened(CommonInfo::GetInstance().DataPath);
     centre(m_login.get());
     m_login->show();
     // Embedded books on a network share: told once per database file.

@@ -43,6 +43,11 @@ public:
     // Registers every window the main window opens.
     static void RegisterWindows(TMainFrm *main);
 
+signals:
+    // The books were opened (at the start, or chosen in the find-database
+    // or server window): their location as the ini file names it.
+    void BooksOpened(const QString &location);
+
 private:
     void showLogin();
     void showFindDatabase(const QString &location, DbConnector::OpenProblem problem);

@@ -4,6 +4,8 @@
 #include "DBMgr.h"
 #include "DbConnector.h"
 #include "DbError.h"
+#include "OpenInProcess.h"
+#include "OperationLog.h"
 #include "OwnerOnlyFile.h"
 #include "Schema.h"
 #include "SysDao.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QDebug>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -49,6 +53,21 @@ const QRegularExpression &timestampedName(bool server)
     static const QRegularExpression dump(QStringLiteral("^数据备份_(\\d{8}_\\d{6})(_\\d+)?\\.dump$"));
     return server ? dump : data;
 }
+
+// When a copy was taken: from a timestamped name, else the file's time.
+QDateTime takenAt(const QFileInfo &info, bool server, bool *timestamped = nullptr)
+{
+    const QRegularExpressionMatch stamp = timestampedName(server).match(info.fileName());
+    if (timestamped)
+        *timestamped = stamp.hasMatch();
+    return stamp.hasMatch() ? QDateTime::fromString(stamp.captured(1), kStampFormat) : info.lastModified();
+}
+
+// The hidden files of a restore beside the books, each restore with its own
+// tag: the copy prepared to replace the books, and the replaced books kept
+// reachable until the restored ones open.
+const QString kPreparedPrefix = QStringLiteral(".恢复中_");
+const QString kAsidePrefix = QStringLiteral(".恢复前_");
 
 QString freePath(const QDir &dir, const QString &name)
 {
@@ -87,13 +106,15 @@ bool flushToDisk(const QString &path)
 }
 
 // Runs `check` on the books at `where` opened for reading on a connection
-// of its own.
+// of its own; an embedded `copy` is read as a file nobody changes (see
+// DbConnector::OpenCopy).
 template <typename Check>
-void withBooks(const DbLocation &where, const QString &password, Check check)
+void withBooks(const DbLocation &where, const QString &password, Check check, bool copy = false)
 {
     const QString name = QStringLiteral("lumora-shelf-") + QUuid::createUuid().toString(QUuid::Id128);
     {
-        QSqlDatabase db = DbConnector::OpenForReading(where, password, name);
+        QSqlDatabase db = copy ? DbConnector::OpenCopy(where.path, name)
+                               : DbConnector::OpenForReading(where, password, name);
         try {
             check(db);
         } catch (...) {
@@ -110,7 +131,53 @@ void withBooks(const DbLocation &where, const QString &password, Check check)
 template <typename Check>
 void withCopy(const QString &file, Check check)
 {
-    withBooks(DbLocation::File(file), QString(), check);
+    withBooks(DbLocation::File(file), QString(), check, true);
+}
+
+// Why a copy cannot be used, the reason first and without the copy's path:
+// the list shows the file's name in a column of its own, and a path in
+// front would push the reason out of sight.
+QString reasonOf(const DbError &e, const QString &file)
+{
+    QString detail = e.Message();
+    detail.remove(shown(file));
+    detail = detail.trimmed();
+    const auto *open = dynamic_cast<const DbConnector::DbOpenError *>(&e);
+    if (!open)
+        return detail;
+    using P = DbConnector::OpenProblem;
+    QString reason;
+    switch (open->Problem()) {
+    case P::Missing:
+        reason = QStringLiteral("文件不见了");
+        break;
+    case P::Busy:
+        reason = QStringLiteral("正被使用");
+        break;
+    case P::Damaged:
+        reason = QStringLiteral("文件已损坏或不完整");
+        break;
+    case P::Unreadable:
+        reason = QStringLiteral("无法读取");
+        break;
+    case P::Foreign:
+        reason = QStringLiteral("不是本程序的账本");
+        break;
+    case P::Newer:
+        reason = QStringLiteral("由较新版本的程序创建");
+        break;
+    default:
+        reason = QStringLiteral("无法打开");
+        break;
+    }
+    return reason + QStringLiteral("(") + detail + QStringLiteral(")");
+}
+
+// The books this program has open are no copy: they are neither read nor
+// checksummed here (opening and closing them would drop the engine's locks).
+QString inUse()
+{
+    return QStringLiteral("这是正在使用的账本,不是备份");
 }
 
 void reopenLive(const QString &liveFile, const QString &connectionName)
@@ -141,7 +208,9 @@ void WriteChecksum(const QString &copy)
     bool ok = false;
     const QByteArray sum = sha256Of(copy, &ok);
     QFile f(ChecksumPath(copy));
-    if (!ok || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    // The owner's alone, as the copy it vouches for.
+    if (!ok || !f.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnlyFile::Permissions)
+        || !OwnerOnlyFile::Restrict(f.fileName())
         || f.write(sum + "  " + QFileInfo(copy).fileName().toUtf8() + "\n") < 0 || !f.flush())
         throw DbError(QStringLiteral("无法写入校验文件 %1").arg(shown(ChecksumPath(copy))));
 }
@@ -169,14 +238,17 @@ QList<Copy> List(const QString &folder, bool server)
         c.path = info.absoluteFilePath();
         c.name = info.fileName();
         c.size = info.size();
-        const QRegularExpressionMatch stamp = timestampedName(server).match(c.name);
-        c.timestamped = stamp.hasMatch();
-        c.when = c.timestamped ? QDateTime::fromString(stamp.captured(1), kStampFormat) : info.lastModified();
+        c.when = takenAt(info, server, &c.timestamped);
+        if (!server && OpenInProcess::HoldsBooks(c.path)) {
+            c.problem = inUse();
+            copies << c;
+            continue;
+        }
         c.checksum = CompareChecksum(c.path);
         if (c.checksum == Checksum::Differs)
             c.problem = QStringLiteral("校验值不符:文件在备份后被改动或已损坏");
         else if (server)
-            c.problem = UpgradeBackup::CheckDump(c.path);
+            c.problem = UpgradeBackup::CheckDump(c.path).replace(shown(c.path), c.name);
         else {
             try {
                 withCopy(c.path, [&c](QSqlDatabase db) {
@@ -185,7 +257,7 @@ QList<Copy> List(const QString &folder, bool server)
                         c.problem = QStringLiteral("数据库文件不完整");
                 });
             } catch (const DbError &e) {
-                c.problem = e.Message();
+                c.problem = reasonOf(e, c.path);
             }
         }
         copies << c;
@@ -225,6 +297,9 @@ QStringList Rotate(const QString &folder, bool server, int keep)
     QStringList removed;
     for (int i = std::max(keep, 0); i < stamped.size(); ++i) {
         const QString path = QDir(folder).filePath(stamped[i]);
+        // Books opened from the backup folder are no copy to rotate away.
+        if (!server && OpenInProcess::HoldsBooks(path))
+            continue;
         if (QFile::remove(path)) {
             QFile::remove(ChecksumPath(path));
             removed << path;
@@ -263,6 +338,10 @@ Verdict Examine(const QString &copy)
         v.refusal = QStringLiteral("找不到备份 %1").arg(shown(copy));
         return v;
     }
+    if (!copy.endsWith(QStringLiteral(".dump")) && OpenInProcess::HoldsBooks(copy)) {
+        v.refusal = QStringLiteral("%1:%2").arg(inUse(), shown(copy));
+        return v;
+    }
     const Checksum sum = CompareChecksum(copy);
     if (sum == Checksum::Differs) {
         v.refusal = QStringLiteral("备份 %1 的校验值不符:文件在备份后被改动或已损坏").arg(shown(copy));
@@ -297,7 +376,10 @@ Verdict Examine(const QString &copy)
 bool HeldElsewhere(const QString &file)
 {
     // SQLite's unix locking: byte 128 of "-shm" is read-locked by every open
-    // connection in WAL mode.
+    // connection in WAL mode. A file this process holds itself is never
+    // opened here: closing the descriptor would drop this process's locks.
+    if (OpenInProcess::HoldsBooks(file))
+        return true;
     const QByteArray shm = QFile::encodeName(file + QStringLiteral("-shm"));
     const int fd = ::open(shm.constData(), O_RDONLY);
     if (fd < 0)
@@ -323,8 +405,8 @@ QString Restore(const QString &copy, const QString &liveFile, const QString &fol
         throw DbError(QStringLiteral("找不到当前的账本文件 %1").arg(shown(liveFile)));
     const QDir liveDir = QFileInfo(live).absoluteDir();
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString prepared = liveDir.filePath(QStringLiteral(".恢复中_%1.tmp").arg(tag));
-    const QString aside = liveDir.filePath(QStringLiteral(".恢复前_%1.tmp").arg(tag));
+    const QString prepared = liveDir.filePath(kPreparedPrefix + tag + QStringLiteral(".tmp"));
+    const QString aside = liveDir.filePath(kAsidePrefix + tag + QStringLiteral(".tmp"));
 
     // 1. The copy, prepared beside the live books and checked there.
     if (!QFile::copy(copy, prepared) || !flushToDisk(prepared)) {
@@ -354,6 +436,12 @@ QString Restore(const QString &copy, const QString &liveFile, const QString &fol
         reopenLive(live, connectionName);
         throw DbError(why);
     };
+    // Another connection of this program (the daily check still reading the
+    // books) would lose its locks and its file at the steps below.
+    if (OpenInProcess::HoldsBooks(live))
+        giveUp(QStringLiteral("本程序还在读取账本 %1(例如每天的账务自检还没有结束),不能恢复。"
+                              "请稍等片刻后再试。账本没有改动。")
+                   .arg(shown(live)));
     if (HeldElsewhere(live))
         giveUp(QStringLiteral("另一个程序(或另一台电脑上的本程序)正在使用账本 %1,不能恢复。"
                               "请先关闭其他使用这个账本的程序后再试。账本没有改动。")
@@ -362,21 +450,20 @@ QString Restore(const QString &copy, const QString &liveFile, const QString &fol
         giveUp(QStringLiteral("账本的日志文件 %1 还没有合并,不能恢复。请重新启动本程序后再试。账本没有改动。")
                    .arg(shown(live + QStringLiteral("-wal"))));
 
-    // 3. The safety copy of the live books, checked.
+    // 3. The safety copy of the live books, written by the engine (a copy
+    // that reads back without journal files) and checked.
     const QString safety = freePath(QDir(folder), SafetyFileName(QDateTime::currentDateTime()));
-    int liveVersion = 0;
-    try {
-        withCopy(live, [&liveVersion](QSqlDatabase liveDb) { liveVersion = Schema::VersionOf(liveDb); });
-    } catch (const DbError &e) {
-        giveUp(QStringLiteral("无法读取当前的账本,没有恢复。\n%1").arg(e.Message()));
-    }
     QString safetyProblem;
-    if (!QFile::copy(live, safety) || !flushToDisk(safety))
+    try {
+        withBooks(DbLocation::File(live), QString(), [&safety](QSqlDatabase liveDb) {
+            UpgradeBackup::CopyFile(liveDb, safety, Schema::VersionOf(liveDb));
+        });
+    } catch (const DbError &e) {
+        safetyProblem = e.Message();
+    }
+    if (safetyProblem.isEmpty() && !flushToDisk(safety))
         safetyProblem = QStringLiteral("无法写入 %1").arg(shown(safety));
-    else
-        safetyProblem = BackupDao::CheckCopy(safety, liveVersion);
     if (safetyProblem.isEmpty()) {
-        OwnerOnlyFile::Restrict(safety);
         try {
             WriteChecksum(safety);
         } catch (const DbError &e) {
@@ -416,7 +503,67 @@ QString Restore(const QString &copy, const QString &liveFile, const QString &fol
         throw DbError(QStringLiteral("恢复的账本无法打开,已换回原来的账本。\n%1").arg(e.Message()));
     }
     QFile::remove(aside);
+    // The restored books say in their log which copy replaced them (the
+    // log row carries the time of the restore).
+    try {
+        OperationLog::LogEvent(
+            DBMgr::GetInstance().GetConnection(),
+            Operation(QStringLiteral("恢复账本"), QString(), -1,
+                      QStringLiteral("账本 %1 已用备份 %2(备份于 %3)替换;替换前的账本另存为 %4")
+                          .arg(shown(live), shown(copy),
+                               takenAt(QFileInfo(copy), false).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                               shown(safety))));
+    } catch (const DbError &e) {
+        // The books are restored and the user is told so; only the log row is missing.
+        qWarning().noquote() << "the restore could not be written to the log:" << e.Message();
+    }
     return safety;
+}
+
+QString FinishInterruptedRestore(const QString &liveFile)
+{
+    const QDir dir = QFileInfo(liveFile).absoluteDir();
+    const QDir::Filters hidden = QDir::Files | QDir::Hidden | QDir::System;
+    static const QRegularExpression tagged(QStringLiteral("^\\.恢复(中|前)_([0-9a-f]+)\\.tmp(-wal|-shm|-journal)?$"));
+    QSet<QString> tags;
+    for (const QString &name : dir.entryList(hidden)) {
+        const QRegularExpressionMatch m = tagged.match(name);
+        if (m.hasMatch())
+            tags.insert(m.captured(2));
+    }
+    if (tags.isEmpty())
+        return QString();
+    bool replaced = false;
+    bool notReplaced = false;
+    QStringList left;
+    for (const QString &tag : std::as_const(tags)) {
+        const QString prepared = dir.filePath(kPreparedPrefix + tag + QStringLiteral(".tmp"));
+        const QString aside = dir.filePath(kAsidePrefix + tag + QStringLiteral(".tmp"));
+        // The prepared copy still there: the books were never replaced.
+        // Only the replaced books left: the copy had replaced them, and the
+        // safety copy of the old books was written before that.
+        if (QFileInfo::exists(prepared))
+            notReplaced = true;
+        else if (QFileInfo::exists(aside))
+            replaced = true;
+        for (const QString &base : {prepared, aside})
+            for (const char *end : {"", "-wal", "-shm", "-journal"}) {
+                const QString file = base + QLatin1String(end);
+                if (QFileInfo::exists(file) && !QFile::remove(file))
+                    left << shown(file);
+            }
+    }
+    QStringList said;
+    if (notReplaced)
+        said << QStringLiteral("上次从备份恢复账本没有完成(程序在恢复途中被关闭),账本没有被替换,仍是恢复前的样子。"
+                               "需要时请重新恢复。");
+    if (replaced)
+        said << QStringLiteral("上次从备份恢复账本时,账本已经换成了备份,但程序在完成前被关闭。现在打开的是恢复后的账本;"
+                               "恢复前的账本在备份文件夹中,名为“恢复前备份_日期_时间.data”。");
+    said << (left.isEmpty() ? QStringLiteral("恢复途中留在账本旁的临时文件已删除。")
+                            : QStringLiteral("恢复途中留在账本旁的临时文件无法删除,请关闭程序后手动删除:%1")
+                                  .arg(left.join(QStringLiteral("、"))));
+    return said.join(QLatin1Char('\n'));
 }
 
 QString ProposedDatabaseName(const DbLocation &live, const QDateTime &when)
@@ -437,7 +584,30 @@ QList<BooksFinding> RestoreServerCopy(const QString &copy, const DbLocation &tar
     QList<BooksFinding> findings;
     try {
         UpgradeBackup::RestoreDump(copy, target, password);
-        withBooks(target, password, [&](QSqlDatabase db) { findings = BooksCheck::Run(db); });
+        int version = 0;
+        withBooks(target, password, [&](QSqlDatabase db) {
+            findings = BooksCheck::Run(db);
+            version = Schema::VersionOf(db);
+        });
+        // The restored books say in their log which copy they came from
+        // (books of an older version are upgraded, and logged, at their
+        // first opening).
+        if (version == Schema::CurrentVersion) {
+            const QString name = QStringLiteral("lumora-restored-") + QUuid::createUuid().toString(QUuid::Id128);
+            try {
+                OperationLog::LogEvent(
+                    DbConnector::OpenExisting(target, password, name),
+                    Operation(QStringLiteral("恢复账本"), QString(), -1,
+                              QStringLiteral("账本已用备份 %1(备份于 %2)恢复到新的数据库 %3")
+                                  .arg(shown(copy),
+                                       takenAt(QFileInfo(copy), true).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                       target.database)));
+            } catch (...) {
+                ReleaseConnection(name);
+                throw;
+            }
+            ReleaseConnection(name);
+        }
     } catch (const DbError &e) {
         try {
             DbConnector::DropServerDatabase(target, password);
@@ -458,6 +628,9 @@ void DiscardServerCopy(const DbLocation &target, const QString &password)
 void MarkReplaced(QSqlDatabase live, const DbLocation &target)
 {
     SysDao(live).SaveSetting(DbConnector::ReplacedBySetting(), target.ToString());
+    OperationLog::LogEvent(live, Operation(QStringLiteral("恢复账本"), QString(), -1,
+                                           QStringLiteral("账本已从备份恢复到新的数据库 %1,这里不再记账")
+                                               .arg(target.ToString())));
 }
 
 } // namespace BackupShelf

@@ -53,8 +53,8 @@ int KeepCount(QSqlDatabase db);
 void SetKeepCount(QSqlDatabase db, int count);
 
 // Removes the oldest timestamped copies (and their checksums) beyond `keep`;
-// any other file, the exit's copies among them, is never touched. Returns
-// what was removed.
+// any other file, the exit's copies and books this program has open among
+// them, is never touched. Returns what was removed.
 QStringList Rotate(const QString &folder, bool server, int keep);
 
 // Takes a copy of the open books now: an online copy checked whole (or a
@@ -91,6 +91,15 @@ bool HeldElsewhere(const QString &file);
 // DbError saying which step failed; the live books are then as they were and
 // the shared connection open on them again.
 QString Restore(const QString &copy, const QString &liveFile, const QString &folder);
+
+// A restore stopped part-way (the program killed, the power gone) leaves
+// hidden files beside the books: the copy prepared to replace them
+// (".恢复中_….tmp") and the replaced books kept aside (".恢复前_….tmp").
+// Run before the books in `liveFile`'s folder are opened: removes those
+// files (the books are whole either way: not yet replaced, or replaced after
+// their safety copy was written) and returns what the user is told; empty
+// when no restore was left unfinished.
+QString FinishInterruptedRestore(const QString &liveFile);
 
 // Books on a server are restored into a new database, never over the live
 // one. The name proposed for it: "<live database>_restored_20261213_091500".

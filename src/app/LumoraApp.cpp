@@ -336,11 +336,14 @@ int Run(int argc, char *argv[])
     setUpLook(app);
     // One program per embedded database: a second start hands over to the
     // first. Server books may be opened by several programs.
-    std::unique_ptr<SingleInstance> guard;
     const DbLocation books = Startup::BooksLocation(ReadIniInfo());
+    SingleInstance guard(books.path);
+    QObject::connect(&guard, &SingleInstance::RaiseRequested, [] {
+        qInfo("another start on the same books asked for this window");
+        raiseShowingWindow();
+    });
     if (!books.isServer()) {
-        guard = std::make_unique<SingleInstance>(books.path);
-        switch (guard->TakeOrHandOver()) {
+        switch (guard.TakeOrHandOver()) {
         case SingleInstance::Claim::HandedOver:
             printLine(stderr, QStringLiteral("Lumora is already running on %1: its window was brought to the front.")
                                   .arg(QDir::toNativeSeparators(books.path)));
@@ -354,14 +357,33 @@ int Run(int argc, char *argv[])
             qWarning().noquote() << "cannot watch for a second start on" << books.path;
             break;
         case SingleInstance::Claim::First:
-            QObject::connect(guard.get(), &SingleInstance::RaiseRequested, [] {
-                qInfo("another start on the same books asked for this window");
-                raiseShowingWindow();
-            });
             break;
         }
     }
     AppSession session;
+    // The guard follows the books actually opened: other books chosen in the
+    // find-database window are guarded instead of the ones the start named.
+    QObject::connect(&session, &AppSession::BooksOpened, [&guard](const QString &location) {
+        const DbLocation opened = DbLocation::Parse(location);
+        if (opened.isServer()) {
+            guard.Release();
+            return;
+        }
+        switch (guard.Follow(opened.path)) {
+        case SingleInstance::Claim::HandedOver:
+        case SingleInstance::Claim::NoAnswer:
+            MessageSeam::Current().Information(
+                nullptr, QStringLiteral("账本 %1 已经在本程序的另一个窗口中打开,请在那个窗口中使用它。本窗口将关闭。")
+                             .arg(QDir::toNativeSeparators(opened.path)));
+            QCoreApplication::exit(0);
+            break;
+        case SingleInstance::Claim::Unguarded:
+            qWarning().noquote() << "cannot watch for a second start on" << opened.path;
+            break;
+        case SingleInstance::Claim::First:
+            break;
+        }
+    });
     if (!session.Start())
         return 1;
     return app.exec();

@@ -54,6 +54,25 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
+void SingleInstance::Release()
+{
+    if (!m_server)
+        return;
+    m_server->close();
+    delete m_server;
+    m_server = nullptr;
+}
+
+SingleInstance::Claim SingleInstance::Follow(const QString &databaseFile, int answerWaitMs)
+{
+    const QString name = ServerName(databaseFile);
+    if (name == m_name && IsListening())
+        return Claim::First;
+    Release();
+    m_name = name;
+    return TakeOrHandOver(answerWaitMs);
+}
+
 bool SingleInstance::IsListening() const
 {
     return m_server && m_server->isListening();

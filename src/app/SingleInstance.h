@@ -40,6 +40,14 @@ public:
     // that accepted the connection has to answer (it may be busy).
     Claim TakeOrHandOver(int answerWaitMs = 15000);
 
+    // Moves the guard to the books in `databaseFile` (books chosen in a
+    // window once the program runs): the name of the books left is given up,
+    // the new one taken as TakeOrHandOver does. Books already guarded stay
+    // as they are (First).
+    Claim Follow(const QString &databaseFile, int answerWaitMs = 15000);
+    // Gives the name up (books on a server need no guard).
+    void Release();
+
     QString Name() const { return m_name; }
     bool IsListening() const;
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppPaths.h"
+#include "BackupShelf.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbConnector.h"
@@ -83,6 +84,9 @@ Outcome OpenBooks()
     outcome.location = location.ToString();
     QSqlDatabase db;
     prepareUpgrade(ini.BakDataPath);
+    // Before any connection of this program opens the books.
+    if (!location.isServer())
+        outcome.restoreNotice = BackupShelf::FinishInterruptedRestore(location.path);
     try {
         if (useDefault && !QFileInfo::exists(location.path)) {
             db = DbConnector::CreateNew(location, databasePassword(), ConnectionName());
@@ -192,6 +196,18 @@ QString ProbeReport(const DbConnector::ProbeAnswer &answer, const DbLocation &lo
         + detail;
 }
 
+namespace {
+// Where the copies are and which to take, for books that are lost or damaged.
+QString fromBackupAdvice()
+{
+    const QString folder = ReadIniInfo().BakDataPath.isEmpty() ? AppPaths::DefaultBackupDir()
+                                                               : ReadIniInfo().BakDataPath;
+    return QStringLiteral("请打开备份文件夹“数据库备份”(%1),"
+                          "把最近的备份“%2”复制到备份文件夹以外的位置,再点击“浏览”选择它。")
+        .arg(QDir::toNativeSeparators(folder), ExitBackup::FileName());
+}
+} // namespace
+
 Notice Explain(DbConnector::OpenProblem problem, const QString &location)
 {
     using P = DbConnector::OpenProblem;
@@ -204,19 +220,15 @@ Notice Explain(DbConnector::OpenProblem problem, const QString &location)
             return {QStringLiteral("数据库服务器 %1 上没有名为“%2”的数据库。").arg(hostPort, server.database),
                     QStringLiteral("请检查数据库名是否写对;若账本确实不在这台服务器上,请点击“浏览”选择数据库文件。")};
         return {QStringLiteral("找不到数据库 %1,它可能已被移动、改名或删除。").arg(shown),
-                QStringLiteral("请点击“浏览”选择数据库文件所在的位置。")};
+                QStringLiteral("请点击“浏览”选择数据库文件所在的位置。找不到它时,")
+                    + fromBackupAdvice()};
     case P::Busy:
         return {QStringLiteral("数据库 %1 正被另一个程序使用,暂时无法打开。").arg(shown),
                 QStringLiteral("账本没有损坏,请不要新建数据库。请关闭正在使用它的程序"
                                "(例如另一个正在运行的本程序或数据库工具),然后点击“重试”。")};
-    case P::Damaged: {
-        const QString folder = ReadIniInfo().BakDataPath.isEmpty() ? AppPaths::DefaultBackupDir()
-                                                                   : ReadIniInfo().BakDataPath;
+    case P::Damaged:
         return {QStringLiteral("数据库文件 %1 已损坏(文件不完整或内容出错),不能再使用。").arg(shown),
-                QStringLiteral("请不要在它上面继续记账。请打开备份文件夹“数据库备份”(%1),"
-                               "把最近的备份“%2”复制到备份文件夹以外的位置,再点击“浏览”选择它。")
-                    .arg(QDir::toNativeSeparators(folder), ExitBackup::FileName())};
-    }
+                QStringLiteral("请不要在它上面继续记账。") + fromBackupAdvice()};
     case P::Unreadable:
         return {QStringLiteral("没有权限读写数据库文件 %1,或它不是一个普通文件。").arg(shown),
                 QStringLiteral("请检查这个文件和它所在文件夹的权限,确保当前用户可以读写它,"

@@ -18,6 +18,9 @@ struct Outcome
     QString location;       // what was opened or tried
     QString error;          // why it could not be opened
     DbConnector::OpenProblem problem = DbConnector::OpenProblem::Other;
+    // A restore left unfinished by the last run was cleared away before the
+    // books were opened: what the user is told (empty when there was none).
+    QString restoreNotice;
 };
 
 // What the user is told about books that could not be opened: what is wrong

@@ -327,8 +327,10 @@ void TBackupFrm::onCheck()
                                : QStringLiteral("发现 %1 个问题:").arg(findings.size()));
     m_export->setEnabled(!findings.isEmpty());
     if (m_findings->selectionModel())
-        connect(m_findings->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { showDetail(); }, Qt::UniqueConnection);
+        // A lambda cannot be a unique connection (Qt refuses the connection):
+        // the member is connected, once per selection model.
+        connect(m_findings->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TBackupFrm::showDetail,
+                Qt::UniqueConnection);
     showDetail();
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QUrl>
 #include <QUuid>
 
 namespace {
@@ -57,8 +58,12 @@ QString BackupDao::CheckCopy(const QString &file, int version)
     QString problem;
     {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        copy.setDatabaseName(file);
+        // Read as a file nobody changes: a copy of books in WAL mode opened
+        // only read-only would leave journal files beside it.
+        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        copy.setDatabaseName(QStringLiteral("file:")
+                             + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/"))
+                             + QStringLiteral("?mode=ro&immutable=1"));
         if (!copy.open()) {
             problem = QStringLiteral("无法打开备份 %1").arg(QDir::toNativeSeparators(file));
         } else {

@@ -3,6 +3,7 @@
 #include "BaseDao.h"
 #include "DBMgr.h"
 #include "DbError.h"
+#include "OpenInProcess.h"
 #include "OwnerOnlyFile.h"
 #include "Schema.h"
 #include "SysDao.h"
@@ -16,6 +17,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
+
+#include <mutex>
 
 namespace DbConnector {
 
@@ -56,6 +59,15 @@ UpgradeConsent &upgradeConsent()
 {
     static UpgradeConsent consent;
     return consent;
+}
+
+// One opening of an embedded file at a time in this process: a file found
+// not open here is looked at and closed again before any connection of this
+// process opens it (see checkFile).
+std::mutex &fileOpening()
+{
+    static std::mutex m;
+    return m;
 }
 
 QSqlDatabase addSqlite(const QString &path, const char *mode, const QString &name)
@@ -211,6 +223,14 @@ void checkFile(const QString &path)
         throw DbOpenError(OpenProblem::Missing, QStringLiteral("数据库文件不存在: %1").arg(shown));
     if (!info.isFile())
         throw DbOpenError(OpenProblem::Unreadable, QStringLiteral("%1 不是一个普通文件").arg(shown));
+    // Books this process has open already (a second connection for the daily
+    // check, a window's reading connection, the connection test of the books
+    // in use) were looked at when they were first opened. Opening and
+    // closing the file again here would drop every lock SQLite holds on it
+    // in this process, and another program could then take the books from
+    // under the open connection.
+    if (OpenInProcess::HoldsBooks(path))
+        return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DbOpenError(OpenProblem::Unreadable,
@@ -416,9 +436,11 @@ int BusyTimeout()
 }
 
 namespace {
-// Opens existing books, for writing or (`readOnly`) only for reading.
+// Opens existing books, for writing or (`readOnly`) only for reading; a
+// `copy` no program writes is read as unchangeable, so that reading it leaves
+// no journal files beside it.
 QSqlDatabase openBooks(const DbLocation &location, const QString &password, const QString &connectionName,
-                       bool readOnly)
+                       bool readOnly, bool copy = false)
 {
     ReleaseConnection(connectionName);
     if (location.isServer()) {
@@ -426,10 +448,17 @@ QSqlDatabase openBooks(const DbLocation &location, const QString &password, cons
         openOrFail(db, connectionName, location.ToString());
         return verifyAndConfigure(db, connectionName, location, password, readOnly);
     }
-    checkFile(location.path);
-    QSqlDatabase db = addSqlite(location.path, readOnly ? "ro" : "rw", connectionName);
-    openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
-    return verifyAndConfigure(db, connectionName, location, password, readOnly);
+    QSqlDatabase db;
+    {
+        const std::lock_guard<std::mutex> opening(fileOpening());
+        if (copy && OpenInProcess::HoldsBooks(location.path))
+            throw DbOpenError(OpenProblem::Busy, QStringLiteral("%1 是正在使用的账本,不是备份")
+                                                     .arg(QDir::toNativeSeparators(location.path)));
+        checkFile(location.path);
+        db = addSqlite(location.path, copy ? "ro&immutable=1" : readOnly ? "ro" : "rw", connectionName);
+        openOrFail(db, connectionName, QDir::toNativeSeparators(location.path));
+    }
+    return verifyAndConfigure(db, connectionName, location, password, readOnly || copy);
 }
 } // namespace
 
@@ -443,6 +472,11 @@ QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
                             const QString &connectionName)
 {
     return openBooks(location, password, connectionName, true);
+}
+
+QSqlDatabase OpenCopy(const QString &file, const QString &connectionName)
+{
+    return openBooks(DbLocation::File(file), QString(), connectionName, true, true);
 }
 
 QSqlDatabase CreateNew(const DbLocation &location, const QString &password,
@@ -618,7 +652,9 @@ ProbeAnswer Probe(const DbLocation &location, const QString &password)
 {
     const QString name = QStringLiteral("lumora-probe-") + QUuid::createUuid().toString(QUuid::Id128);
     ProbeAnswer answer;
+    std::unique_lock<std::mutex> opening(fileOpening(), std::defer_lock);
     if (!location.isServer()) {
+        opening.lock();
         try {
             checkFile(location.path);
         } catch (const DbOpenError &e) {
@@ -655,6 +691,8 @@ ProbeAnswer Probe(const DbLocation &location, const QString &password)
                 answer.detail = sqliteDetail(error);
             }
         } else {
+            if (opening.owns_lock())
+                opening.unlock();
             answer = lookInside(db);
         }
         db.close();

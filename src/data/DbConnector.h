@@ -57,6 +57,13 @@ QSqlDatabase OpenExisting(const DbLocation &location, const QString &password,
 QSqlDatabase OpenForReading(const DbLocation &location, const QString &password,
                             const QString &connectionName);
 
+// Opens the embedded copy `file` of the books (a backup) only to read it,
+// as a file no program changes meanwhile: nothing is written beside it, not
+// even the journal files a reader of books in WAL mode leaves. Refused as
+// OpenForReading refuses, and also when this process has `file` open as its
+// books.
+QSqlDatabase OpenCopy(const QString &file, const QString &connectionName);
+
 // Creates a new database with the whole schema and the delivered rows, then
 // opens it. An SQLite file must not exist yet (its folder is created); it is
 // built under a temporary name and renamed into place when complete. A

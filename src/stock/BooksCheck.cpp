@@ -103,7 +103,7 @@ void checkStockValue(BooksCheckDao &dao, QList<BooksFinding> &findings)
         return;
     const QString month = latest ? monthName(latest->Year, latest->Month) : QStringLiteral("任何月份");
     findings << figures(
-        BooksFinding::Kind::StockValue, QStringLiteral("PdtCost"), found, expected,
+        BooksFinding::Kind::StockValue, latest ? month : QStringLiteral("全部库存"), found, expected,
         QStringLiteral("全部库存按库存记录合计值 %1 元,%2的库存金额却记为 %3 元,相差 %4 元,"
                        "超出了逐笔分位舍入所能造成的 %5 元。库存记录或月库存金额被本程序以外的方式改动过。")
             .arg(FormatStatement(expected), month, FormatStatement(found), FormatStatement(found - expected),
@@ -111,6 +111,23 @@ void checkStockValue(BooksCheckDao &dao, QList<BooksFinding> &findings)
         QStringLiteral("库存报表和资产负债表会用错的金额。请在“当前库存”中核对各商品的数量和成本;"
                        "数量或成本不对的,用库存盘点改正(保存盘点会按全部库存重算本月库存金额)。")
             + kRestoreAdvice);
+
+    // Which stock rows to look at first: those whose count is not what their
+    // movements add up to. A count set by a stocktaking adjustment differs
+    // from its movements by design and is listed too.
+    for (const BooksCheckDao::CountGap &gap : dao.ReadCountGaps()) {
+        QString product = gap.ProductName.isEmpty() ? gap.PdtCode
+                                                    : QStringLiteral("%1(%2)").arg(gap.ProductName, gap.PdtCode);
+        if (!gap.StyleName.isEmpty())
+            product += QLatin1Char(' ') + gap.StyleName;
+        findings << figures(
+            BooksFinding::Kind::StockCount, product, gap.Counted, gap.Moved,
+            QStringLiteral("%1的库存数记为 %2,而它的进货、销售、退货、报损和调入调出记录合计为 %3。")
+                .arg(product, QString::number(gap.Counted, 'g', 12), QString::number(gap.Moved, 'g', 12)),
+            QStringLiteral("库存金额不符时,请先核对这个商品:在“当前库存”中查看它的数量和成本;"
+                           "若是用库存盘点调整过的,数量不同属正常,只需核对成本。")
+                + kRestoreAdvice);
+    }
 }
 
 void checkAccounts(BooksCheckDao &dao, QList<BooksFinding> &findings)
@@ -244,6 +261,8 @@ QString BooksFinding::KindName(Kind kind)
     switch (kind) {
     case Kind::StockValue:
         return QStringLiteral("库存金额");
+    case Kind::StockCount:
+        return QStringLiteral("库存数量");
     case Kind::Balance:
         return QStringLiteral("往来余额");
     case Kind::HistoryMissing:

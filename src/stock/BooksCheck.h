@@ -12,6 +12,7 @@ struct BooksFinding
 {
     enum class Kind {
         StockValue,     // the latest month's stock value is not the value of the stock rows
+        StockCount,     // with such a value: a stock row whose count is not the sum of its movements
         Balance,        // a party's running balance is not the sum of its postings
         HistoryMissing, // a month with postings has no month-end balance
         HistoryBalance, // a month-end balance is not the sum of the postings up to that month's end
@@ -20,8 +21,9 @@ struct BooksFinding
     };
 
     Kind kind = Kind::Integrity;
-    // What it concerns: a product code, "客户 5", "供应商 2", "普通客户", a
-    // table name or "数据库文件".
+    // What it concerns: a product code, a product with its code and style
+    // ("T恤(P0101) 红色"), a month ("2026年6月"), "客户 5", "供应商 2",
+    // "普通客户" or "数据库文件".
     QString object;
     // The figure in the books and the figure it should be (only when
     // `hasFigures`).

@@ -8,6 +8,23 @@ const QString kMovementCount = QStringLiteral(
     "select (select count(*) from PdtIncRecord) + (select count(*) from SupplierPdtReturn) "
     "+ (select count(*) from PdtDecRecord) + (select count(*) from ClientPdtReturn) "
     "+ (select count(*) from PdtLoss) + (select count(*) from PdtChange)");
+// Each stock row against the movements of its product and style, with the
+// sign each kind of movement gives the stock (a reversal is a movement of
+// the opposite sign in the same table).
+const QString kCountGaps = QStringLiteral(
+    "select s.PdtCode, s.PdtStyleString, s.Counted, s.Moved, "
+    "(select min(p.Pdt_Name) from ProductDefine p where p.PdtCode = s.PdtCode), "
+    "(select min(m.PdtStyleStringName) from PdtStyleStringMap m where m.PdtStyleString = s.PdtStyleString) "
+    "from (select u.PdtCode, u.PdtStyleString, sum(u.Counted) as Counted, sum(u.Moved) as Moved from ("
+    "select PdtCode, PdtStyleString, PdtCount as Counted, 0 as Moved from PdtCount "
+    "union all select PdtCode, PdtStyleString, 0, IncCount from PdtIncRecord "
+    "union all select PdtCode, PdtStyleString, 0, -ReturnCount from SupplierPdtReturn "
+    "union all select PdtCode, PdtStyleString, 0, -PdtCount from PdtDecRecord "
+    "union all select PdtCode, PdtStyleString, 0, PdtCount from ClientPdtReturn "
+    "union all select PdtCode, PdtStyleString, 0, -PdtCount from PdtLoss "
+    "union all select PdtCode, PdtStyleString, 0, PdtCount from PdtChange"
+    ") u group by u.PdtCode, u.PdtStyleString) s "
+    "where abs(s.Counted - s.Moved) > 0.000001 order by s.PdtCode, s.PdtStyleString");
 const QString kLatestMonth = QStringLiteral(
     "select CostYear, CostMonth, PdtPrice from PdtCost order by CostYear desc, CostMonth desc limit 1");
 // %1: client, %2: supplier, %3: year, %4: month, %5: amount, %6: table, %7: condition.
@@ -66,6 +83,16 @@ BooksCheckDao::StockTotal BooksCheckDao::ReadStockTotal()
     while (q.next())
         total = StockTotal{q.value(0).toLongLong(), q.value(1).toDouble()};
     return total;
+}
+
+QList<BooksCheckDao::CountGap> BooksCheckDao::ReadCountGaps()
+{
+    QList<CountGap> gaps;
+    DbRows q = Select(kCountGaps);
+    while (q.next())
+        gaps << CountGap{q.value(0).toString(), q.value(4).toString(), q.value(5).toString(), q.value(2).toDouble(),
+                         q.value(3).toDouble()};
+    return gaps;
 }
 
 qint64 BooksCheckDao::CountMovements()

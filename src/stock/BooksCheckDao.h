@@ -23,6 +23,19 @@ public:
     };
     StockTotal ReadStockTotal();
 
+    // A stock row (product and style) whose count is not the sum of its
+    // movements: what the row holds and what the movements add up to. A row
+    // without movements, and movements without a row, count as 0.
+    struct CountGap
+    {
+        QString PdtCode;
+        QString ProductName; // empty when the catalogue no longer holds the product
+        QString StyleName;   // empty for a product without styles
+        double Counted = 0;
+        double Moved = 0;
+    };
+    QList<CountGap> ReadCountGaps();
+
     // How many movement records of every kind there are.
     qint64 CountMovements();
 

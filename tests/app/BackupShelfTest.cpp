@@ -15,6 +15,7 @@
 #include "TestDatabase.h"
 #include "UpgradeBackup.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -377,6 +378,179 @@ TEST_F(RestoreTest, RefusedWhileAnotherProgramHoldsTheBooks)
     EXPECT_EQ(marker(), QStringLiteral("at the backup"));
 }
 
+// The backup folder holds the copies and their checksums, nothing more: no
+// journal files are left beside a copy once it was listed, examined or
+// restored from, not even beside a copy of books in WAL mode (a plain copy
+// of the live file); the checksums are the owner's alone, as the copies are.
+TEST_F(RestoreTest, TheBackupFolderHoldsOnlyCopiesAndOwnerOnlyChecksums)
+{
+    const QString copy = takeNow();
+    BaseDao(live()).ExecSql(QStringLiteral("pragma wal_checkpoint(TRUNCATE)"));
+    const QString walCopy = QDir(m_folder).filePath(QStringLiteral("手工复制.data"));
+    ASSERT_TRUE(QFile::copy(liveFile(), walCopy));
+    ASSERT_EQ(bytesOf(walCopy).mid(18, 2), QByteArray("\x02\x02", 2)) << "not a copy of books in WAL mode";
+    BackupShelf::WriteChecksum(walCopy);
+    BackupShelf::Restore(copy, liveFile(), m_folder);
+    for (const BackupShelf::Copy &c : BackupShelf::List(m_folder, false)) {
+        EXPECT_TRUE(c.problem.isEmpty()) << c.name.toStdString() << ": " << c.problem.toStdString();
+        EXPECT_TRUE(BackupShelf::Examine(c.path).refusal.isEmpty()) << c.name.toStdString();
+    }
+    const QStringList files = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), 6) << files.join(' ').toStdString();
+    for (const QString &name : files) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".data")) || name.endsWith(QStringLiteral(".sha256")))
+            << name.toStdString();
+        if (name.endsWith(QStringLiteral(".sha256"))) {
+            // Owner, group and others (not the bits of whoever runs the test).
+            const int mode = int(QFile::permissions(QDir(m_folder).filePath(name))) & 0x7077;
+            EXPECT_EQ(mode, int(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << name.toStdString();
+        }
+    }
+}
+
+// The list gives the reason a copy cannot be used first, with the copy's
+// name, not its path, in it; the books in use, lying in the backup folder,
+// are neither read nor offered as a copy.
+TEST_F(RestoreTest, TheListTellsTheReasonFirst)
+{
+    const QString copy = takeNow();
+    const QString cut = QDir(m_folder).filePath(QStringLiteral("数据备份_20200101_000000.data"));
+    writeBytes(cut, bytesOf(copy).left(int(QFileInfo(copy).size() / 2)));
+    const QString notBooks = QDir(m_folder).filePath(QStringLiteral("笔记.data"));
+    writeBytes(notBooks, QByteArray("not a database at all\n").repeated(200));
+    QString cutProblem;
+    QString notBooksProblem;
+    for (const BackupShelf::Copy &c : BackupShelf::List(m_folder, false)) {
+        if (c.path == QFileInfo(cut).absoluteFilePath())
+            cutProblem = c.problem;
+        if (c.path == QFileInfo(notBooks).absoluteFilePath())
+            notBooksProblem = c.problem;
+    }
+    EXPECT_TRUE(cutProblem.startsWith(QStringLiteral("文件已损坏或不完整"))) << cutProblem.toStdString();
+    EXPECT_TRUE(notBooksProblem.startsWith(QStringLiteral("不是本程序的账本"))) << notBooksProblem.toStdString();
+    for (const QString &problem : {cutProblem, notBooksProblem})
+        EXPECT_FALSE(problem.contains(QDir::toNativeSeparators(m_folder))) << problem.toStdString();
+
+    // Books opened from the backup folder.
+    const QString inFolder = QDir(m_folder).filePath(QStringLiteral("在用的账本.data"));
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(inFolder), QString(), QStringLiteral("in-folder"));
+        QString problem;
+        for (const BackupShelf::Copy &c : BackupShelf::List(m_folder, false))
+            if (c.name == QFileInfo(inFolder).fileName())
+                problem = c.problem;
+        EXPECT_EQ(problem, QStringLiteral("这是正在使用的账本,不是备份"));
+        EXPECT_TRUE(BackupShelf::Examine(inFolder).refusal.startsWith(QStringLiteral("这是正在使用的账本")));
+    }
+    ReleaseConnection(QStringLiteral("in-folder"));
+}
+
+// Books opened from the backup folder under a copy's name are never
+// rotated away, however old their name.
+TEST_F(RestoreTest, TheRotationLeavesBooksInUseAlone)
+{
+    const QString old = QDir(m_folder).filePath(QStringLiteral("数据备份_20200101_000000.data"));
+    ASSERT_TRUE(QDir().mkpath(m_folder));
+    {
+        QSqlDatabase db = DbConnector::CreateNew(DbLocation::File(old), QString(), QStringLiteral("old-copy"));
+        takeNow();
+        takeNow();
+        EXPECT_TRUE(BackupShelf::Rotate(m_folder, false, 1).size() == 1);
+        EXPECT_TRUE(QFile::exists(old));
+        EXPECT_EQ(Schema::VersionOf(db), Schema::CurrentVersion);
+    }
+    ReleaseConnection(QStringLiteral("old-copy"));
+}
+
+// The restored books' log says which copy replaced them, and when.
+TEST_F(RestoreTest, TheRestoreIsInTheLogOfTheRestoredBooks)
+{
+    const QString copy = takeNow();
+    const QString safety = BackupShelf::Restore(copy, liveFile(), m_folder);
+    DbRows rows = BaseDao(live()).Select(
+        QStringLiteral("select Kind, Detail, LoggedAt from OperationLog where Kind = '恢复账本'"));
+    ASSERT_TRUE(rows.next());
+    const QString detail = rows.value(1).toString();
+    EXPECT_TRUE(detail.contains(QDir::toNativeSeparators(copy))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QFileInfo(safety).fileName())) << detail.toStdString();
+    // When the copy was taken, from its name.
+    const QString stamp = QFileInfo(copy).completeBaseName().mid(5, 15);
+    EXPECT_TRUE(detail.contains(QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd_HHmmss"))
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))))
+        << detail.toStdString();
+    EXPECT_FALSE(rows.value(2).toString().isEmpty());
+    EXPECT_FALSE(rows.next());
+}
+
+// Another connection of this program still on the books (the daily check
+// reading them) refuses the restore: replacing the file would pull it from
+// under that connection.
+TEST_F(RestoreTest, RefusedWhileThisProgramStillReadsTheBooks)
+{
+    mark(QStringLiteral("at the backup"));
+    const QString copy = takeNow();
+    mark(QStringLiteral("live"));
+    {
+        QSqlDatabase reading =
+            DbConnector::OpenForReading(DbLocation::File(liveFile()), QString(), QStringLiteral("reading"));
+        try {
+            BackupShelf::Restore(copy, liveFile(), m_folder);
+            ADD_FAILURE() << "restored under a reading connection";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("本程序还在读取账本"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(SysDao(reading).LoadSetting(kMarker), QStringLiteral("live"));
+    }
+    ReleaseConnection(QStringLiteral("reading"));
+    EXPECT_EQ(marker(), QStringLiteral("live"));
+    EXPECT_TRUE(safetyCopies().isEmpty());
+    BackupShelf::Restore(copy, liveFile(), m_folder);
+    EXPECT_EQ(marker(), QStringLiteral("at the backup"));
+}
+
+// A restore killed part-way leaves hidden files beside the books; the next
+// start removes them before the books open and says what became of the
+// books. The books themselves are left as they are.
+TEST(InterruptedRestore, TheNextStartClearsItAwayAndSaysSo)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList left;         // beside the books
+        const char *said;         // the first words of what the user is told
+    };
+    const Case cases[] = {
+        {"nothing left", {}, nullptr},
+        {"killed while preparing the copy", {".恢复中_0123456789ab.tmp"}, "上次从备份恢复账本没有完成"},
+        {"killed with the copy prepared and its journal beside it",
+         {".恢复中_0123456789ab.tmp", ".恢复中_0123456789ab.tmp-wal", ".恢复中_0123456789ab.tmp-shm"},
+         "上次从备份恢复账本没有完成"},
+        {"killed before the books were replaced", {".恢复中_0123456789ab.tmp", ".恢复前_0123456789ab.tmp"},
+         "上次从备份恢复账本没有完成"},
+        {"killed after the books were replaced", {".恢复前_0123456789ab.tmp"}, "上次从备份恢复账本时,账本已经换成了备份"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString books = dir.filePath(QStringLiteral("Lumora.db"));
+        writeBytes(books, "the books");
+        const QString other = dir.filePath(QStringLiteral("别的.tmp"));
+        writeBytes(other, "not ours");
+        for (const QString &name : c.left)
+            writeBytes(dir.filePath(name), "left");
+        const QString said = BackupShelf::FinishInterruptedRestore(books);
+        if (!c.said) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("临时文件已删除"))) << said.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("Lumora.db"), QStringLiteral("别的.tmp")}));
+        EXPECT_EQ(bytesOf(books), QByteArray("the books"));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -457,6 +631,18 @@ TEST_F(ServerRestoreTest, RestoresIntoANewDatabaseAndTheOldOneRefusesNamingIt)
     {
         QSqlDatabase fresh = DbConnector::OpenExisting(m_target, QString(), QStringLiteral("new-books"));
         EXPECT_EQ(SysDao(fresh).LoadSetting(kMarker), QStringLiteral("at the backup"));
+        // Both logs tell the restore: the new books which copy they came
+        // from, the old ones where the books went.
+        for (QSqlDatabase db : {fresh, live()}) {
+            DbRows rows = BaseDao(db).Select(QStringLiteral("select Detail from OperationLog where Kind = '恢复账本'"));
+            ASSERT_TRUE(rows.next());
+            const QString detail = rows.value(0).toString();
+            EXPECT_TRUE(detail.contains(m_target.database)) << detail.toStdString();
+            if (db.connectionName() == fresh.connectionName()) {
+                EXPECT_TRUE(detail.contains(QFileInfo(copy).fileName())) << detail.toStdString();
+            }
+            EXPECT_FALSE(rows.next());
+        }
     }
     ReleaseConnection(QStringLiteral("new-books"));
 }

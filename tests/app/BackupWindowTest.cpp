@@ -110,6 +110,22 @@ TEST_P(BackupWindowTest, BacksUpListsAndChecksTheBooks)
     SaveScreenshot(&w, server() ? QStringLiteral("backup-window-server") : QStringLiteral("backup-window"));
 }
 
+// The finding shown whole below the grid follows the current row, however
+// it moves (a click, the arrow keys).
+TEST_P(BackupWindowTest, TheDetailFollowsTheCurrentFinding)
+{
+    BaseDao(m_db->db()).ExecSql(QString::fromLatin1(kOrphanLoss));
+    BaseDao(m_db->db()).ExecSql(QString::fromLatin1(kOrphanLoss).replace(QStringLiteral("P0999"), QStringLiteral("P0998")));
+    TBackupFrm w;
+    child(&w, "btnCheck")->click();
+    ASSERT_EQ(w.FindingsGrid()->RowCount(), 2);
+    for (int row : {1, 0}) {
+        w.FindingsGrid()->selectRow(row);
+        const QString code = row == 0 ? QStringLiteral("P0998") : QStringLiteral("P0999");
+        EXPECT_TRUE(label(w, "lblFindingDetail").contains(code)) << label(w, "lblFindingDetail").toStdString();
+    }
+}
+
 // A restore chosen in the window asks before it replaces the books, then
 // starts the program again; a "no" changes nothing.
 TEST_P(BackupWindowTest, RestoresTheChosenCopyAfterAsking)

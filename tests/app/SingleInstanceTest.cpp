@@ -70,6 +70,27 @@ TEST_F(SingleInstanceTest, ALaterStartOnTheSameBooksHandsOverToTheFirst)
     EXPECT_EQ(raised.count(), 1);
 }
 
+// Other books opened once the program runs (chosen in the find-database
+// window): the guard lets go of the books it started on and guards the new
+// ones; books another program holds are handed over to it.
+TEST_F(SingleInstanceTest, TheGuardFollowsTheBooksOpened)
+{
+    SingleInstance guard(file("Lumora.db"));
+    ASSERT_EQ(guard.TakeOrHandOver(), SingleInstance::Claim::First);
+    EXPECT_EQ(guard.Follow(file("./Lumora.db")), SingleInstance::Claim::First);
+    EXPECT_EQ(guard.Follow(file("Other.db")), SingleInstance::Claim::First);
+    EXPECT_EQ(guard.Name(), SingleInstance::ServerName(file("Other.db")));
+
+    SingleInstance later(file("Other.db"));
+    EXPECT_EQ(later.TakeOrHandOver(2000), SingleInstance::Claim::HandedOver);
+    SingleInstance first(file("Lumora.db"));
+    EXPECT_EQ(first.TakeOrHandOver(2000), SingleInstance::Claim::First) << "the books left are still guarded";
+
+    EXPECT_EQ(guard.Follow(file("Lumora.db"), 2000), SingleInstance::Claim::HandedOver);
+    EXPECT_FALSE(guard.IsListening());
+    guard.Release();
+}
+
 TEST_F(SingleInstanceTest, TheNameIsFreeAgainWhenTheFirstEnds)
 {
     {

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "AppWindowKit.h"
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbConnector.h"
@@ -294,6 +295,69 @@ TEST_F(StartupTest, AChosenDatabaseIsAdoptedAndWrittenToTheIni)
     // A bad choice changes nothing.
     EXPECT_THROW(Startup::AdoptChosenDatabase(AppPaths::Home() + "/gone.db", false), DbError);
     EXPECT_EQ(ReadIniInfo().DataPath, chosen);
+}
+
+// A restore killed part-way is cleared away before the books open, and the
+// start says so above the login window.
+TEST_F(StartupTest, AnUnfinishedRestoreIsClearedAtTheStartAndTold)
+{
+    ASSERT_TRUE(Startup::OpenBooks().opened);
+    DBMgr::GetInstance().Reset();
+    const QString left = QFileInfo(AppPaths::DefaultDatabasePath()).absoluteDir().filePath(
+        QStringLiteral(".恢复中_0123456789ab.tmp"));
+    writeFile(QStringLiteral("Data/.恢复中_0123456789ab.tmp"), "left by a restore");
+    ASSERT_TRUE(QFile::exists(left));
+    {
+        RecordingSeamScope seam;
+        AppSession session;
+        ASSERT_TRUE(session.Start());
+        ASSERT_NE(session.LoginWindow(), nullptr);
+        EXPECT_TRUE(session.LoginWindow()->isVisible());
+        ASSERT_EQ(seam->messages.size(), 1) << seam->messages.join('\n').toStdString();
+        EXPECT_TRUE(seam->messages[0].startsWith(QStringLiteral("info:上次从备份恢复账本没有完成")))
+            << seam->messages[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(left));
+    // Told once: nothing is left to tell at the next start.
+    RecordingSeamScope seam;
+    AppSession again;
+    ASSERT_TRUE(again.Start());
+    EXPECT_TRUE(seam->messages.isEmpty()) << seam->messages.join('\n').toStdString();
+}
+
+// Lost books point to the backup folder, as damaged books do.
+TEST_F(StartupTest, MissingBooksAreToldWhereTheBackupsAre)
+{
+    const QString folder = AppPaths::Home() + QStringLiteral("/我的备份");
+    WriteIniInfo(AppPaths::Home() + QStringLiteral("/不在了.db"), folder);
+    const Startup::Outcome outcome = Startup::OpenBooks();
+    ASSERT_EQ(outcome.problem, DbConnector::OpenProblem::Missing);
+    const Startup::Notice notice = Startup::Explain(outcome.problem, outcome.location);
+    EXPECT_TRUE(notice.advice.contains(QDir::toNativeSeparators(folder))) << notice.advice.toStdString();
+    EXPECT_TRUE(notice.advice.contains(QStringLiteral("浏览"))) << notice.advice.toStdString();
+}
+
+// The session names the books it opens, at the start and when other books
+// are chosen in the find-database window (the single-instance guard follows
+// them).
+TEST_F(StartupTest, TheSessionNamesTheBooksItOpens)
+{
+    const QString chosen = AppPaths::Home() + QStringLiteral("/其他/账本.db");
+    DbConnector::CreateNew(DbLocation::File(chosen), QString(), "maker");
+    ReleaseConnection("maker");
+    WriteIniInfo(AppPaths::Home() + QStringLiteral("/不在了.db"), QString());
+    RecordingSeamScope seam;
+    AppSession session;
+    QStringList opened;
+    QObject::connect(&session, &AppSession::BooksOpened, [&opened](const QString &books) { opened << books; });
+    ASSERT_TRUE(session.Start());
+    ASSERT_NE(session.FindDatabaseWindow(), nullptr);
+    EXPECT_TRUE(opened.isEmpty());
+    seam->fileAnswers << chosen;
+    AppWindowKit::ClickVisible(session.FindDatabaseWindow(), "btnBrowse");
+    AppWindowKit::ClickVisible(session.FindDatabaseWindow(), "btnOk");
+    EXPECT_EQ(opened, QStringList({chosen})) << seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(session.LoginWindow()->isVisible());
 }
 
 TEST_F(StartupTest, CreatingRefusesAnExistingFile)

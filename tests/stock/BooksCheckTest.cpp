@@ -116,12 +116,15 @@ TEST_P(BooksCheckTest, FindsEachPlantedFault)
         std::vector<std::pair<Kind, QString>> expected;
     };
     const std::vector<Case> cases = {
+        // The month whose value disagrees, and the stock row whose count does.
         {"stock count changed", {"update PdtCount set PdtCount = PdtCount + 5 where PdtCode = 'P0101'"},
-         {{Kind::StockValue, "PdtCost"}}},
+         {{Kind::StockValue, "2026年5月"}, {Kind::StockCount, "P0101(P0101)"}}},
+        {"stock row deleted", {"delete from PdtCount where PdtCode = 'P0101'"},
+         {{Kind::StockValue, "2026年5月"}, {Kind::StockCount, "P0101(P0101)"}}},
         {"stock cost changed", {"update PdtCount set PdtPrice = PdtPrice + 1 where PdtCode = 'P0102'"},
-         {{Kind::StockValue, "PdtCost"}}},
+         {{Kind::StockValue, "2026年5月"}}},
         {"month stock value changed", {"update PdtCost set PdtPrice = PdtPrice - 0.5"},
-         {{Kind::StockValue, "PdtCost"}}},
+         {{Kind::StockValue, "2026年5月"}}},
         {"month-end balance deleted", {"delete from ShouldIncomeHistory where ClientId = 5"},
          {{Kind::HistoryMissing, "客户 5"}}},
         {"month-end balance changed",
@@ -180,10 +183,14 @@ TEST_P(BooksCheckTest, FindingsCarryTheFiguresFoundAndExpected)
     BaseDao().ExecSql("update ShouldIncomeAmount set ShouldIncomeAmount = 99 where ClientId = 5");
     BaseDao().ExecSql("update PdtCount set PdtCount = PdtCount + 2 where PdtCode = 'P0101'");
     const QList<BooksFinding> findings = check();
-    ASSERT_EQ(findings.size(), 2) << listed(findings);
+    ASSERT_EQ(findings.size(), 3) << listed(findings);
     for (const BooksFinding &f : findings) {
         ASSERT_TRUE(f.hasFigures);
-        if (f.kind == Kind::Balance) {
+        if (f.kind == Kind::StockCount) {
+            // 10 bought, 5 sold: 5 pieces, but the row says 7.
+            EXPECT_DOUBLE_EQ(f.found, 7);
+            EXPECT_DOUBLE_EQ(f.expected, 5);
+        } else if (f.kind == Kind::Balance) {
             EXPECT_DOUBLE_EQ(f.found, 99);
             EXPECT_DOUBLE_EQ(f.expected, 20);
             EXPECT_TRUE(f.Line().contains("99.00") && f.Line().contains("20.00")) << f.Line().toStdString();
@@ -192,6 +199,44 @@ TEST_P(BooksCheckTest, FindingsCarryTheFiguresFoundAndExpected)
             // 5 + 2 of P0101 at 5.00 and 2 of P0102 at 7.50; the month says 40.00.
             EXPECT_DOUBLE_EQ(f.expected, 50);
             EXPECT_DOUBLE_EQ(f.found, 40);
+        }
+    }
+}
+
+// A stock value that disagrees names the product, its code and its style
+// for each stock row whose count is not what its movements add up to; a
+// count set by a stocktaking adjustment (the value following it) is no
+// finding on its own.
+TEST_P(BooksCheckTest, AStockValueThatDisagreesNamesTheRowsWhoseCountsDisagree)
+{
+    BaseDao().InsertRow("ProductDefine", {"PdtCode", "ParentCode", "SortFlg", "Pdt_Name"},
+                        {"P0201", "P02", 0, QStringLiteral("T恤")});
+    PdtStockDao dao;
+    const QDate day(2026, 6, 1);
+    dao.SaveStockChange("P0201", "1:3", QStringLiteral("红色"), 10, 4, day, 1, "", {}, {});
+    dao.SaveStockChange("P0201", "1:4", QStringLiteral("蓝色"), 5, 4, day, 1, "", {}, {});
+    dao.SaveSale("P0201", "1:4", 2, 9, 0, 18, QStringLiteral("蓝色"), 1, day, 1, -1, "", {}, {});
+    const PdtStockDao::Stock blue = dao.ReadStock("P0201", "1:4");
+    ASSERT_TRUE(dao.AdjustStock(blue.Id, "P0201", "1:4", QStringLiteral("蓝色"), 4, 4, {}, {}, day));
+    EXPECT_TRUE(check().isEmpty()) << listed(check());
+
+    BaseDao().ExecSql("update PdtCount set PdtCount = 12 where PdtStyleString = '1:3'");
+    const QList<BooksFinding> findings = check();
+    EXPECT_EQ(kindsAndObjects(findings),
+              (std::vector<std::pair<Kind, QString>>{{Kind::StockValue, QStringLiteral("2026年6月")},
+                                                     {Kind::StockCount, QStringLiteral("T恤(P0201) 红色")},
+                                                     {Kind::StockCount, QStringLiteral("T恤(P0201) 蓝色")}}))
+        << listed(findings);
+    for (const BooksFinding &f : findings) {
+        if (f.object == QStringLiteral("T恤(P0201) 红色")) {
+            EXPECT_DOUBLE_EQ(f.found, 12);
+            EXPECT_DOUBLE_EQ(f.expected, 10);
+            EXPECT_TRUE(f.Line().startsWith(QStringLiteral("[库存数量] T恤(P0201) 红色:账上 12.00,应为 10.00。")))
+                << f.Line().toStdString();
+        }
+        if (f.object == QStringLiteral("T恤(P0201) 蓝色")) {
+            // Adjusted by the stocktaking: told so in the advice.
+            EXPECT_TRUE(f.advice.contains(QStringLiteral("库存盘点"))) << f.advice.toStdString();
         }
     }
 }
@@ -229,7 +274,10 @@ TEST_P(BooksCheckTest, PassesOnBooksOfRandomMovements)
 
     BaseDao().ExecSql("update PdtCount set PdtCount = PdtCount + 100 where Id = (select min(Id) from PdtCount "
                       "where PdtPrice > 1)");
-    EXPECT_EQ(kindsAndObjects(check()), (std::vector<std::pair<Kind, QString>>{{Kind::StockValue, "PdtCost"}}));
+    const std::vector<std::pair<Kind, QString>> after = kindsAndObjects(check());
+    ASSERT_EQ(after.size(), 2) << listed(check());
+    EXPECT_EQ(after[0].first, Kind::StockValue);
+    EXPECT_EQ(after[1].first, Kind::StockCount);
 }
 
 // The engine's own check of embedded books, on a connection that only reads.
