@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbTransaction.h"
 #include "PasswordHash.h"
+#include "Schema.h"
 #include "SqlValue.h"
 #include "TextCipher.h"
 
@@ -172,16 +173,20 @@ void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
     // One save is one decision of the user: a new mail account must never
     // end up beside the old server, so all keys are written or none.
     const QHash<QString, QString> stored = loadSettings();
-    QStringList keys, before, after, secret;
+    // The log names each setting as its window does.
+    QStringList names, before, after, secret;
     for (const auto &[key, value] : settings) {
-        keys << key;
+        names << Schema::SettingCaption(key);
         before << stored.value(key);
         after << value;
         if (key.contains(QStringLiteral("Pass"), Qt::CaseInsensitive) || key.contains(QStringLiteral("Pwd"), Qt::CaseInsensitive))
-            secret << key;
+            secret << names.last();
     }
-    DbTransaction tx(m_db, Operation{QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1,
-                                     OperationLog::Changes(keys, before, after, secret)});
+    QString changes = OperationLog::Changes(names, before, after, secret);
+    // Saved again as they were: the row still says which settings.
+    if (changes.isEmpty())
+        changes = QStringLiteral("未改动: %1").arg(names.join(QStringLiteral(", ")));
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, changes});
     for (const auto &[key, value] : settings)
         ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
     tx.Commit();

@@ -248,6 +248,8 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
     sys.SaveMailSettings(mail);
     sys.SaveSetting(QStringLiteral("BackupKeep"), QStringLiteral("12"));
     sys.SaveSetting(QStringLiteral("BackupKeep"), QStringLiteral("30"));
+    // Saved again unchanged: the row still says which settings.
+    sys.SaveMailSettings(sys.LoadMailSettings());
 
     QStringList hashes;
     {
@@ -256,7 +258,7 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
             hashes << q.value(0).toString();
     }
     const QList<LogRow> rows = logRows(db, mark);
-    ASSERT_EQ(rows.size(), 6);
+    ASSERT_EQ(rows.size(), 7);
     struct Expect
     {
         QString kind;
@@ -269,9 +271,11 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
         {QStringLiteral("修改管理员"), QStringLiteral("AdminUser"), admin.AdminId,
          {QStringLiteral("登录名: boss → laoban"), QStringLiteral("密码: 已修改")}},
         {QStringLiteral("修改密码"), QStringLiteral("LoginUser"), admin.LoginUserId, {QStringLiteral("密码: 已修改")}},
-        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("MailPass: 已修改")}},
+        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("邮箱密码: 已修改")}},
         {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("BackupKeep:  → 12")}},
         {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("BackupKeep: 12 → 30")}},
+        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1,
+         {QStringLiteral("未改动"), QStringLiteral("发送服务器"), QStringLiteral("邮箱密码")}},
     };
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i].kind.toStdString());
