@@ -309,10 +309,16 @@ TEST_P(OperationLogTest, LoginsAndFailedLoginsAreLoggedAndALoginNamesTheActor)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1].kind, QStringLiteral("登录失败"));
     EXPECT_EQ(rows[1].userId, -1);
+    EXPECT_EQ(rows[1].recordId, 1) << "a known login is named, with its row";
     EXPECT_TRUE(rows[1].detail.contains(QStringLiteral("Admin")));
     EXPECT_FALSE(rows[1].detail.contains(QStringLiteral("falsch")));
+    // A name no login has may be a password typed into the name box.
     EXPECT_EQ(rows[2].kind, QStringLiteral("登录失败"));
-    EXPECT_TRUE(rows[2].detail.contains(QStringLiteral("niemand")));
+    EXPECT_EQ(rows[2].recordId, -1);
+    EXPECT_FALSE(rows[2].detail.contains(QStringLiteral("niemand"))) << rows[2].detail.toStdString();
+    EXPECT_FALSE(rows[2].detail.isEmpty());
+    for (const LogRow &row : rows)
+        EXPECT_FALSE(row.detail.contains(QStringLiteral("pw"))) << row.detail.toStdString();
     EXPECT_EQ(rows[3].kind, QStringLiteral("登录"));
     EXPECT_EQ(rows[3].userId, info.UserId);
     EXPECT_EQ(rows[3].userName, info.UserName);
