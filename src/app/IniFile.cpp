@@ -83,11 +83,31 @@ QString Read(const QString &path, const QString &section, const QString &key,
     return lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
+namespace {
+[[noreturn]] void fail(const QString &path, const QString &why)
+{
+    throw WriteError(QStringLiteral("无法写入配置文件 %1: %2").arg(QDir::toNativeSeparators(path), why).toStdString());
+}
+
+// Replaces the file by `lines`, readable by the user only.
+void save(const QString &path, const QStringList &lines)
+{
+    OwnerOnlyFile::MakeFolder(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, file.errorString());
+    // It may hold a remembered login: the user's alone, new or rewritten.
+    if (!file.setPermissions(OwnerOnlyFile::Permissions))
+        fail(path, file.errorString());
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit())
+        fail(path, file.errorString());
+}
+} // namespace
+
 void Write(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    const auto fail = [&path](const QString &why) {
-        throw WriteError(QStringLiteral("无法写入配置文件 %1: %2").arg(QDir::toNativeSeparators(path), why).toStdString());
-    };
+    const auto fail = [&path](const QString &why) { IniFile::fail(path, why); };
     // A line break would start a line of its own, even a section.
     if (key.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))
         || value.contains(QLatin1Char('\r')))
@@ -113,16 +133,26 @@ void Write(const QString &path, const QString &section, const QString &key, cons
         lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
     }
 
-    OwnerOnlyFile::MakeFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    // It may hold a remembered login: the user's alone, new or rewritten.
-    if (!file.setPermissions(OwnerOnlyFile::Permissions))
-        fail(file.errorString());
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit())
-        fail(file.errorString());
+    save(path, lines);
+}
+
+void Remove(const QString &path, const QString &section, const QString &key)
+{
+    bool readable = true;
+    QStringList lines = readLines(path, &readable);
+    if (!readable)
+        fail(path, QStringLiteral("文件无法读取"));
+    bool removed = false;
+    for (;;) {
+        qsizetype sectionEnd = -1;
+        const qsizetype i = findKey(lines, section, key, &sectionEnd);
+        if (i < 0)
+            break;
+        lines.removeAt(i);
+        removed = true;
+    }
+    if (removed)
+        save(path, lines);
 }
 
 } // namespace IniFile

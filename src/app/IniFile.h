@@ -19,5 +19,8 @@ QString Read(const QString &path, const QString &section, const QString &key,
              const QString &fallback = QString());
 // Throws WriteError when the file cannot be written.
 void Write(const QString &path, const QString &section, const QString &key, const QString &value);
+// Removes every line of `key` in `section`; the file is left untouched when
+// it holds none. Throws WriteError when the file cannot be written.
+void Remove(const QString &path, const QString &section, const QString &key);
 
 } // namespace IniFile

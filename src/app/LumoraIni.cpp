@@ -32,15 +32,15 @@ void WriteIniInfo(const QString &dataPath, const QString &bakDataPath)
 
 LastLoginInfo ReadLastLogin()
 {
-    return {read(QStringLiteral("LastLoginUser")), read(QStringLiteral("LastLoginPass")),
-            read(QStringLiteral("RememberLastLogin"))};
+    return {read(QStringLiteral("LastLoginUser")), read(QStringLiteral("RememberLastLogin"))};
 }
 
-void WriteLastLogin(const QString &user, const QString &encipheredPass, const QString &remember)
+void WriteLastLogin(const QString &user, const QString &remember)
 {
     write(QStringLiteral("LastLoginUser"), user);
-    write(QStringLiteral("LastLoginPass"), encipheredPass);
     write(QStringLiteral("RememberLastLogin"), remember);
+    // Earlier versions kept the password here in a form that reads back.
+    IniFile::Remove(AppPaths::IniPath(), kInfos, QStringLiteral("LastLoginPass"));
 }
 
 int ReadMainModuleId()

@@ -11,17 +11,18 @@ struct IniInfo
     QString BakDataPath;
 };
 
+// The login remembered on this computer: the name only, never a password.
 struct LastLoginInfo
 {
     QString LastLoginUser;
-    QString LastLoginPass;
     QString RememberLastLogin;
 };
 
 IniInfo ReadIniInfo();
 void WriteIniInfo(const QString &dataPath, const QString &bakDataPath);
 LastLoginInfo ReadLastLogin();
-void WriteLastLogin(const QString &user, const QString &encipheredPass, const QString &remember);
+// Also removes a password an earlier version remembered ("LastLoginPass").
+void WriteLastLogin(const QString &user, const QString &remember);
 int ReadMainModuleId();
 void WriteMainModuleId(int moduleId);
 

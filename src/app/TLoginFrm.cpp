@@ -11,7 +11,6 @@
 #include "ShippedTexts.h"
 #include "SysDao.h"
 #include "TMyButton1.h"
-#include "TextCipher.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +62,7 @@ TLoginFrm::TLoginFrm(QWidget *parent) : QDialog(parent)
     m_pass->setObjectName(QStringLiteral("edtPass"));
     m_pass->setEchoMode(QLineEdit::Password);
     m_pass->setGeometry(95, 64, 180, 26);
-    m_remember = new QCheckBox(QStringLiteral("记住用户名和密码"), panel);
+    m_remember = new QCheckBox(QStringLiteral("记住用户名"), panel);
     m_remember->setObjectName(QStringLiteral("chkRemember"));
     m_remember->setGeometry(95, 104, 180, 26);
 
@@ -72,6 +71,8 @@ TLoginFrm::TLoginFrm(QWidget *parent) : QDialog(parent)
     m_ok->setAutoDefault(false);
     m_ok->setDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { onConfirm(); }); });
+    // Enter in the password box logs in, as "确定" does.
+    connect(m_pass, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
 
     m_status = new QLabel(QStringLiteral("载入中..."), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
@@ -113,14 +114,12 @@ void TLoginFrm::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         m_loginInfo = LoginInfo();
         const LastLoginInfo last = ReadLastLogin();
-        if (!last.LastLoginUser.isEmpty() && last.LastLoginUser != QLatin1String("0")) {
-            m_user->setText(last.LastLoginUser);
-            m_pass->setText(TextCipher::DecryptText(last.LastLoginPass, CommonInfo::GetInstance().CipherKey()));
-        } else {
-            m_user->setText(QStringLiteral("Admin"));
-            m_pass->clear();
-        }
+        const bool remembered = !last.LastLoginUser.isEmpty() && last.LastLoginUser != QLatin1String("0");
+        m_user->setText(remembered ? last.LastLoginUser : QStringLiteral("Admin"));
+        m_pass->clear();
         m_remember->setChecked(last.RememberLastLogin == QLatin1String("1"));
+        // The name is filled in: the password is what is left to type.
+        m_pass->setFocus();
         m_status->hide();
     }
     QDialog::showEvent(event);
@@ -150,12 +149,12 @@ void TLoginFrm::onConfirm()
         return;
     }
     setStatus(ShippedTexts::Text(Id::LoginBuilding));
+    // Only the name is remembered: a password kept on this computer in any
+    // form would let whoever reads the file in, or read it back.
     if (m_remember->isChecked())
-        WriteLastLogin(m_user->text(),
-                       TextCipher::EncryptText(m_pass->text(), CommonInfo::GetInstance().CipherKey()),
-                       QStringLiteral("1"));
+        WriteLastLogin(m_user->text(), QStringLiteral("1"));
     else
-        WriteLastLogin(QString(), QString(), QStringLiteral("0"));
+        WriteLastLogin(QString(), QStringLiteral("0"));
     m_loginInfo = info;
     m_usedEmptyPassword = m_pass->text().isEmpty();
     CommonInfo::GetInstance().SetLoginInfo(&m_loginInfo);

@@ -5,6 +5,7 @@
 #include "OperationLog.h"
 #include "PictureToolbar.h"
 #include "ResultGrid.h"
+#include "Schema.h"
 #include "SysDao.h"
 
 #include <QAbstractButton>
@@ -84,8 +85,10 @@ void TOperationLogFrm::Query()
                                          m_kinds->currentData().toString()));
     SetGridColumns(Grid(),
                    {QStringLiteral("时间"), QStringLiteral("用户"), QStringLiteral("电脑"), QStringLiteral("操作"),
-                    QStringLiteral("记录表"), QStringLiteral("记录号"), QStringLiteral("内容"), QStringLiteral("序号")},
+                    QStringLiteral("记录"), QStringLiteral("记录号"), QStringLiteral("内容"), QStringLiteral("序号")},
                    {130, 70, 90, 90, 110, 60, 300, 50}, 8);
+    // The table's own name only serves 查看记录.
+    Grid()->HideColumn(QStringLiteral("RecordTable"));
 }
 
 void TOperationLogFrm::SaveLock()
@@ -114,15 +117,13 @@ QDialog *TOperationLogFrm::OpenRecord(int row)
     const QList<QPair<QString, QString>> fields = OperationLogDao().RecordFields(table, id);
     if (fields.isEmpty()) {
         MessageSeam::Current().Information(
-            this, QStringLiteral("记录 %1 #%2 已不存在（已被删除）。").arg(table).arg(id));
+            this, QStringLiteral("%1 #%2 已不存在（已被删除）。").arg(Schema::TableCaption(table)).arg(id));
         return nullptr;
     }
     auto *dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("dlgLogRecord"));
-    const QString caption = OperationLogDao::TableCaption(table);
-    dialog->setWindowTitle(caption == table ? QStringLiteral("记录 %1 #%2").arg(table).arg(id)
-                                            : QStringLiteral("%1 #%2 (%3)").arg(caption).arg(id).arg(table));
+    dialog->setWindowTitle(QStringLiteral("%1 #%2").arg(Schema::TableCaption(table)).arg(id));
     auto *grid = new QTableWidget(int(fields.size()), 2, dialog);
     grid->setObjectName(QStringLiteral("grdRecordFields"));
     grid->setHorizontalHeaderLabels({QStringLiteral("字段"), QStringLiteral("值")});

@@ -28,13 +28,64 @@ QString joined(const QString &folder, const QString &name)
     return base + QLatin1Char('/') + name;
 }
 
-QString buildBelow(const QString &parentFolder, const ProductTreeNode *node)
+// `path` made absolute with its existing part resolved, symbolic links and
+// ".." included, as the system will follow it, and the part still to be made
+// appended; empty when the existing part cannot be resolved (a link to
+// nothing).
+QString resolved(const QString &path)
+{
+    // Made absolute by hand: QFileInfo would take ".." away by its letters.
+    const QString given = QDir::fromNativeSeparators(path);
+    QString existing = QDir::isAbsolutePath(given) ? given : QDir::currentPath() + QLatin1Char('/') + given;
+    while (existing.size() > 1 && existing.endsWith(QLatin1Char('/')))
+        existing.chop(1);
+    QStringList rest;
+    // The deepest part that exists; a link counts even when it leads nowhere,
+    // so that it is resolved (and refused) rather than written through.
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) {
+            rest.prepend(existing.mid(1));
+            existing = QStringLiteral("/");
+            break;
+        }
+        rest.prepend(existing.mid(slash + 1));
+        existing = existing.left(slash);
+    }
+    const QString base = QFileInfo(existing).canonicalFilePath();
+    if (base.isEmpty())
+        return {};
+    return rest.isEmpty() ? base : QDir::cleanPath(base + QLatin1Char('/') + rest.join(QLatin1Char('/')));
+}
+
+// `folder` resolved (see resolved()) when it lies inside the root, read both
+// as the system follows it and with its ".." taken away by their letters
+// (as some file functions do); else empty.
+QString insideRoot(const QString &root, const QString &folder)
+{
+    if (!RootIsSet(root))
+        return {};
+    const QString base = resolved(root);
+    if (base.isEmpty())
+        return {};
+    const QString prefix = base == QLatin1String("/") ? base : base + QLatin1Char('/');
+    const auto inside = [&](const QString &path) { return !path.isEmpty() && (path == base || path.startsWith(prefix)); };
+    const QString followed = resolved(folder);
+    const QString byLetters = resolved(QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
+    return inside(followed) && inside(byLetters) ? followed : QString();
+}
+
+QString buildBelow(const QString &root, const QString &parentFolder, const ProductTreeNode *node)
 {
     const QString folder = joined(parentFolder, FolderName(node->Info));
-    if (!QDir().mkpath(folder))
+    // The folder made is the very path that was checked.
+    const QString checked = insideRoot(root, folder);
+    if (checked.isEmpty())
+        return FolderRefusal(root, folder);
+    if (!QDir().mkpath(checked))
         return QStringLiteral("无法建立图片目录: %1").arg(native(folder));
     for (int i = 0; i < node->ChildCount(); ++i) {
-        const QString failure = buildBelow(folder, node->Child(i));
+        const QString failure = buildBelow(root, folder, node->Child(i));
         if (!failure.isEmpty())
             return failure;
     }
@@ -112,7 +163,16 @@ QString BuildFolders(const QString &root, const ProductTreeNode *node)
     QString parentFolder = root;
     if (node->Parent())
         parentFolder = joined(root, NodePath(node->Parent()));
-    return buildBelow(parentFolder, node);
+    return buildBelow(root, parentFolder, node);
+}
+
+QString FolderRefusal(const QString &root, const QString &folder)
+{
+    if (insideRoot(root, folder).isEmpty())
+        return QStringLiteral("图片目录\"%1\"不在商品图片根目录\"%2\"之内(编码或名称含有路径，或目录是指向别处的链接)，"
+                              "不能在那里建立目录或写入图片!")
+            .arg(native(folder), native(root));
+    return {};
 }
 
 QString BuildTreeFolders(const QString &root, const ProductTree &tree)
@@ -178,7 +238,8 @@ AddResult AddPictures(const QString &folder, const QStringList &sourceFiles)
     for (const QString &source : sourceFiles) {
         const QString name = QFileInfo(source).fileName();
         const QString target = joined(folder, name);
-        if (QFileInfo::exists(target)) {
+        // A link in its place, even one leading nowhere, is never written through.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             result.Kept << name;
             continue;
         }

@@ -35,8 +35,14 @@ QString NodeFolder(const QString &root, const QString &code);
 // The node with this code (the root for "P"), or null.
 ProductTreeNode *FindNode(const ProductTree &tree, const QString &code);
 
+// Why nothing may be created or written in `folder`: empty when the folder,
+// with every symbolic link and ".." of the part that exists resolved, lies
+// inside (or is) the picture root `root`; else a message naming both.
+QString FolderRefusal(const QString &root, const QString &folder);
+
 // Creates the folders of `node` and of every node below it under `root`
-// (missing parents too).
+// (missing parents too). A folder that would not lie inside the root
+// (FolderRefusal) is refused with nothing made there.
 QString BuildFolders(const QString &root, const ProductTreeNode *node);
 // The folders of the whole tree.
 QString BuildTreeFolders(const QString &root, const ProductTree &tree);
@@ -67,7 +73,8 @@ struct AddResult
     // One message per file that could not be copied.
     QStringList Failures;
 };
-// Copies each file into `folder` under its own name, never overwriting.
+// Copies each file into `folder` under its own name, never overwriting nor
+// writing through a symbolic link.
 AddResult AddPictures(const QString &folder, const QStringList &sourceFiles);
 // Renames `fileName` in `folder` to `newName` (checked as a file name first);
 // an existing file of the new name is never replaced. The same name is no change.

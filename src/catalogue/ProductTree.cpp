@@ -3,6 +3,7 @@
 #include "CommonInfo.h"
 #include "DBMgr.h"
 #include "DbTransaction.h"
+#include "InputChecks.h"
 #include "PdtStyleDao.h"
 #include "ProductDefineDao.h"
 #include "StyleBindings.h"
@@ -304,8 +305,37 @@ void ProductTree::RemoveNode(ProductTreeNode *node)
     m_lastProposal = Proposal();
 }
 
+bool ProductTree::CodeBreaksFolder(const QString &code)
+{
+    // A code is one folder name's part: "[" + code + "]" + name.
+    return InputChecks::BreaksFolderName(code) || code.contains(QLatin1String(".."));
+}
+
+QString ProductTree::FolderNameRefusal() const
+{
+    QString refusal;
+    auto walk = [&](const ProductTreeNode *parent, auto &self) -> void {
+        for (size_t i = 0; i < parent->m_children.size() && refusal.isEmpty(); ++i) {
+            const PdtDefineInfo &info = parent->m_children[i]->Info;
+            // A name is checked for what would split its folder here; the
+            // dialog's stricter rule is not forced on names stored before it.
+            if (CodeBreaksFolder(info.PdtCode) || info.Pdt_Name.contains(QLatin1Char('/')))
+                refusal = QStringLiteral("\"%1\"(编码 %2)的编码中含有/\\:*?\"<>|、控制字符或\"..\",或名称中含有\"/\","
+                                         "因为商品图片目录以编码和名称命名,请修改后再保存!")
+                              .arg(info.Pdt_Name, info.PdtCode);
+            else
+                self(parent->m_children[i].get(), self);
+        }
+    };
+    walk(m_root.get(), walk);
+    return refusal;
+}
+
 ProductTree::SaveResult ProductTree::SaveTree()
 {
+    // A code or name that leads out of the picture folders is never stored.
+    if (!FolderNameRefusal().isEmpty())
+        return SaveResult::BadFolderName;
     QList<PdtDefineInfo> rows;
     QList<QPair<QString, StyleInfo>> bindings;
     std::vector<ProductTreeNode *> order;

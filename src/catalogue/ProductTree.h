@@ -24,7 +24,7 @@ class ProductDefineDao;
 class ProductTree
 {
 public:
-    enum class SaveResult { Saved, ChangedElsewhere, CodeInUse };
+    enum class SaveResult { Saved, ChangedElsewhere, CodeInUse, BadFolderName };
 
     // A tree on the shared connection (or on `db`), holding the root only.
     ProductTree();
@@ -81,7 +81,15 @@ public:
     // node got stock (CodeInUse: another computer booked them). On success
     // every node takes its new Id, its position as PdtIndex and its parent's
     // code as ParentCode. Throws DbError after rolling back.
+    // BadFolderName, with nothing written, while a node's code or name could
+    // not stand in its picture folder's name (FolderNameRefusal).
     SaveResult SaveTree();
+    // Why the first node whose code or name cannot make its picture folder
+    // (CodeBreaksFolder, a name holding "/") cannot; empty when every node can.
+    QString FolderNameRefusal() const;
+    // True when `code` cannot be part of a picture folder's name: it breaks
+    // a folder's name (InputChecks::BreaksFolderName) or holds "..".
+    static bool CodeBreaksFolder(const QString &code);
 
     // True when `code` is the code of another node of the tree or of a stored
     // row other than `node`'s own (`node` null for a node being added).

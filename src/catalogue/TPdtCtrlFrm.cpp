@@ -276,6 +276,10 @@ bool TPdtCtrlFrm::SaveTree()
         warn(this, NoWritePermissionText());
         return false;
     }
+    if (result == ProductTree::SaveResult::BadFolderName) {
+        warn(this, m_panel->Tree().FolderNameRefusal());
+        return false;
+    }
     if (result == ProductTree::SaveResult::CodeInUse) {
         warn(this, QStringLiteral("有商品在修改期间已经产生库存或出入库记录,不能修改其编码或删除,本次修改没有保存!"));
         return false;

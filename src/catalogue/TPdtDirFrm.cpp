@@ -287,6 +287,15 @@ QString TPdtDirFrm::selectedFile() const
     return item ? item->text() : QString();
 }
 
+bool TPdtDirFrm::writableFolder(const QString &folder)
+{
+    const QString refusal = ProductPictures::FolderRefusal(m_info.PdtRootDir, folder);
+    if (refusal.isEmpty())
+        return true;
+    warn(this, refusal);
+    return false;
+}
+
 QStringList TPdtDirFrm::ListedFiles() const
 {
     QStringList names;
@@ -439,6 +448,8 @@ void TPdtDirFrm::addPictures()
         warn(this, kNodeMissing);
         return;
     }
+    if (!writableFolder(folder))
+        return;
     const QStringList chosen =
         MessageSeam::Current().OpenFileNames(this, QStringLiteral("添加商品图片"), QString(), kPictureFilter,
                                              kAllPictures);
@@ -461,7 +472,7 @@ void TPdtDirFrm::addPictures()
 void TPdtDirFrm::deletePicture()
 {
     const QString name = selectedFile();
-    if (name.isEmpty())
+    if (name.isEmpty() || !writableFolder(m_folder))
         return;
     if (!MessageSeam::Current().Question(this, QStringLiteral("确定要删除图片文件\"%1\"吗?").arg(name),
                                          QStringLiteral("确认删除")))
@@ -484,6 +495,8 @@ void TPdtDirFrm::renameByStyle()
     const QString suffix = m_product->ChosenStyleSuffix();
     if (name.isEmpty() || suffix.isEmpty() || !m_product->Product())
         return;
+    if (!writableFolder(m_folder))
+        return;
     const QString newName = ProductPictures::StyleFileName(*m_product->Product(), suffix, m_sequence->text(), name);
     const QString failure = ProductPictures::RenamePicture(m_folder, name, newName);
     if (!failure.isEmpty()) {
@@ -504,6 +517,8 @@ void TPdtDirFrm::renameCustom()
         warn(this, refusal);
         return;
     }
+    if (!writableFolder(m_folder))
+        return;
     const QString newName = ProductPictures::CustomFileName(typed, name);
     const QString failure = ProductPictures::RenamePicture(m_folder, name, newName);
     if (!failure.isEmpty()) {

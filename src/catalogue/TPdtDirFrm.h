@@ -82,6 +82,9 @@ private:
     void writeSettings();
     QString nodeFolder() const;
     QString selectedFile() const;
+    // False, after saying why, when `folder` does not lie inside the picture
+    // root (ProductPictures::FolderRefusal): nothing is written there.
+    bool writableFolder(const QString &folder);
     void openViewer();
 
     void buildTreeButton();

@@ -4,6 +4,7 @@
 #include "CommonInfo.h"
 #include "ErrorGuard.h"
 #include "FollowMinimise.h"
+#include "InputChecks.h"
 #include "MessageSeam.h"
 #include "ProductTree.h"
 #include "StyleInfo.h"
@@ -133,6 +134,12 @@ QString TPdtEditFrm::ForbiddenNameMessage()
         + QStringLiteral("<>|这些字符,因为商品图片目录以商品名称命名!");
 }
 
+QString TPdtEditFrm::ForbiddenCodeMessage()
+{
+    return QStringLiteral("抱歉,编码中不能包含/\\:*?") + QLatin1Char('"')
+        + QStringLiteral("<>|这些字符或\"..\",因为商品图片目录以编码命名!");
+}
+
 void TPdtEditFrm::layoutForKind(bool isProduct)
 {
     m_binding->setVisible(isProduct);
@@ -239,17 +246,20 @@ void TPdtEditFrm::onConfirm()
         return;
     }
     // Pasted text never passed the key check.
-    for (const QChar c : name) {
-        if (ForbiddenNameCharacters().contains(c)) {
-            warn(this, ForbiddenNameMessage());
-            return;
-        }
+    if (InputChecks::BreaksFolderName(name)) {
+        warn(this, ForbiddenNameMessage());
+        return;
     }
 
     const QString code = m_code->text().trimmed();
     // "0" means no code here as everywhere ("0" asks for every style group).
     if ((!m_autoCode->isChecked() && code.isEmpty()) || code == QLatin1String("0")) {
         warn(this, m_kind + QStringLiteral("编码不能为空!"));
+        return;
+    }
+    // The code, like the name, names the picture folder.
+    if (ProductTree::CodeBreaksFolder(code)) {
+        warn(this, ForbiddenCodeMessage());
         return;
     }
     ProductTree &tree = m_panel->Tree();

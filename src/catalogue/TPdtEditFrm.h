@@ -35,6 +35,8 @@ public:
     // The characters a name may not hold (names become folder names).
     static const QString &ForbiddenNameCharacters();
     static QString ForbiddenNameMessage();
+    // Refuses a code that cannot stand in a folder's name (ProductTree::CodeBreaksFolder).
+    static QString ForbiddenCodeMessage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -69,6 +69,15 @@ bool IsNameMissing(const QString &name)
     return name == QLatin1String("0") || name.trimmed().isEmpty();
 }
 
+bool BreaksFolderName(const QString &text)
+{
+    static const QString forbidden = QStringLiteral("\"*/:<>?\\|");
+    for (const QChar c : text)
+        if (forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
 bool GivenButNot(const QString &text, bool (*rule)(const QString &))
 {
     return !text.trimmed().isEmpty() && !rule(text);

@@ -28,6 +28,11 @@ bool IsNameMissing(const QString &name);
 // field is checked only when given; the rule sees the text as typed).
 bool GivenButNot(const QString &text, bool (*rule)(const QString &));
 
+// True when `text` cannot stand in a folder's name (a product's code and name
+// become the name of its picture folder): it holds one of " * / : < > ? \ |
+// or a control character.
+bool BreaksFolderName(const QString &text);
+
 bool IsMobileNumber(const QString &text);
 bool IsEmailAddress(const QString &text);
 bool IsPhoneNumber(const QString &text);

@@ -7,7 +7,6 @@
 #include "SysDao.h"
 
 #include <QDateTime>
-#include <QHash>
 
 namespace {
 struct Actor
@@ -25,8 +24,35 @@ Actor &actor()
 
 const QString kLogFields = QStringLiteral("LoggedAt,UserId,UserName,Computer,Kind,RecordTable,RecordId,Detail");
 const QString kLogQuery = QStringLiteral(
-    "select LoggedAt, UserName, Computer, Kind, RecordTable, RecordId, Detail, Id from OperationLog "
-    "where LoggedAt >= %1 and LoggedAt < %2%3 order by LoggedAt desc, Id desc");
+    "select LoggedAt, UserName, Computer, Kind, %4 as RecordCaption, RecordId, %5 as Detail, Id, RecordTable "
+    "from OperationLog where LoggedAt >= %1 and LoggedAt < %2%3 order by LoggedAt desc, Id desc");
+
+// The caption of the table a row names, as the statement's expression.
+QString recordCaptionSql()
+{
+    QString cases;
+    for (const Schema::Table &t : Schema::Tables()) {
+        const QString name = QString::fromLatin1(t.name);
+        const QString caption = Schema::TableCaption(name);
+        if (caption != name)
+            cases += QStringLiteral(" when %1 then %2").arg(SqlText::Quote(name), SqlText::Quote(caption));
+    }
+    return QStringLiteral("case RecordTable%1 else RecordTable end").arg(cases);
+}
+
+// A reversal's detail names the entry it took back; rows written before the
+// detail used the users' words still name its table.
+QString detailSql()
+{
+    QString detail = QStringLiteral("Detail");
+    for (int k = int(EntryKind::Purchase); k <= int(EntryKind::Money); ++k) {
+        const QString table = ReversalClauses::TableOf(EntryKind(k));
+        detail = QStringLiteral("replace(%1, %2, %3)")
+                     .arg(detail, SqlText::Quote(QStringLiteral("冲销 %1 #").arg(table)),
+                          SqlText::Quote(QStringLiteral("冲销 %1 #").arg(Schema::TableCaption(table))));
+    }
+    return detail;
+}
 } // namespace
 
 PeriodLockedError::PeriodLockedError(const QDate &lock, const QDate &date)
@@ -130,7 +156,7 @@ QString OperationLogDao::Query(const QDate &begin, const QDate &end, int userId,
     if (!kind.isEmpty())
         filter += QStringLiteral(" and Kind = %1").arg(SqlText::Quote(kind));
     return kLogQuery.arg(SqlText::Quote(begin.toString(Qt::ISODate)),
-                         SqlText::Quote(end.addDays(1).toString(Qt::ISODate)), filter);
+                         SqlText::Quote(end.addDays(1).toString(Qt::ISODate)), filter, recordCaptionSql(), detailSql());
 }
 
 namespace {
@@ -177,10 +203,12 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
     const bool secretSetting = QString::fromLatin1(found->name) == QStringLiteral("SysSetting")
         && fields.value(columns.indexOf(QStringLiteral("SettingType"))).second.contains(QStringLiteral("Pass"),
                                                                                            Qt::CaseInsensitive);
-    for (auto &[column, value] : fields)
+    for (auto &[column, value] : fields) {
         if (column.contains(QStringLiteral("Pass"), Qt::CaseInsensitive)
             || (secretSetting && column == QStringLiteral("SettingValue")))
             value = RecordSecret();
+        column = Schema::ColumnCaption(QString::fromLatin1(found->name), column);
+    }
     // An entry of the books tells its reversal, and a reversal its original,
     // first.
     for (int k = int(EntryKind::Purchase); k <= int(EntryKind::Money); ++k) {
@@ -200,31 +228,4 @@ QList<QPair<QString, QString>> OperationLogDao::RecordFields(const QString &tabl
         }
     }
     return fields;
-}
-
-QString OperationLogDao::TableCaption(const QString &table)
-{
-    static const QHash<QString, QString> captions{
-        {QStringLiteral("PdtIncRecord"), QStringLiteral("进货记录")},
-        {QStringLiteral("SupplierPdtReturn"), QStringLiteral("供应商退货记录")},
-        {QStringLiteral("PdtDecRecord"), QStringLiteral("销售记录")},
-        {QStringLiteral("ClientPdtReturn"), QStringLiteral("顾客退货记录")},
-        {QStringLiteral("PdtLoss"), QStringLiteral("损耗记录")},
-        {QStringLiteral("PdtChange"), QStringLiteral("入库出库记录")},
-        {QStringLiteral("PdtCount"), QStringLiteral("库存")},
-        {QStringLiteral("OtherIncome"), QStringLiteral("收支记录")},
-        {QStringLiteral("ClientInfo"), QStringLiteral("客户")},
-        {QStringLiteral("SupplierInfo"), QStringLiteral("供应商")},
-        {QStringLiteral("EmployeeInfo"), QStringLiteral("客服")},
-        {QStringLiteral("EmployeeWork"), QStringLiteral("出勤")},
-        {QStringLiteral("LoginUser"), QStringLiteral("登录用户")},
-        {QStringLiteral("SysUser"), QStringLiteral("系统用户")},
-        {QStringLiteral("AdminUser"), QStringLiteral("管理员")},
-        {QStringLiteral("AuthGroup"), QStringLiteral("权限组")},
-        {QStringLiteral("StyleDefine"), QStringLiteral("款式组")},
-        {QStringLiteral("AllStyle"), QStringLiteral("款式")},
-        {QStringLiteral("ProductDefine"), QStringLiteral("商品")},
-        {QStringLiteral("SysSetting"), QStringLiteral("设置")},
-    };
-    return captions.value(table, table);
 }

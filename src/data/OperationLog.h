@@ -106,19 +106,18 @@ public:
     void CheckOpen(const QDate &date);
 
     // The log of a period, newest first: LoggedAt, UserName, Computer, Kind,
-    // RecordTable, RecordId, Detail, Id. userId < 0 or an empty kind lists all.
+    // RecordCaption (what users call the record's table), RecordId, Detail,
+    // Id, RecordTable. userId < 0 or an empty kind lists all.
     QString Query(const QDate &begin, const QDate &end, int userId = -1, const QString &kind = QString()) const;
     // Every kind the log holds, in order.
     QStringList Kinds();
 
     // The record a log row names, as it stands now: each column of its
-    // table with its value, in the table's order; a secret's value shows as
+    // table (in the users' words, Schema::ColumnCaption) with its value, in
+    // the table's order; a secret's value shows as
     // RecordSecret(); an entry of the books that was reversed, or a reversal,
     // first names the other. Empty when the record no longer exists. Throws DbError
     // for a table that is not one of the books'.
     QList<QPair<QString, QString>> RecordFields(const QString &table, qint64 id);
     static QString RecordSecret();
-    // What a user calls the records of a table ("销售记录" for PdtDecRecord);
-    // the table's own name for a table without one.
-    static QString TableCaption(const QString &table);
 };

@@ -49,3 +49,16 @@ int VersionOf(QSqlDatabase db);
 void Upgrade(QSqlDatabase db, int fromVersion);
 
 } // namespace Schema
+
+// What users call the books' tables, columns and settings: the words of the
+// program's own screens. One map for every window that shows a stored name.
+namespace Schema {
+
+// "销售记录" for PdtDecRecord; the table's own name for one without a caption.
+QString TableCaption(const QString &table);
+// "销售数量" for PdtDecRecord.PdtCount; the column's own name when it has none.
+QString ColumnCaption(const QString &table, const QString &column);
+// "邮箱密码" for the setting MailPass; the key itself when it has none.
+QString SettingCaption(const QString &key);
+
+} // namespace Schema

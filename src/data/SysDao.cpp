@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbTransaction.h"
 #include "PasswordHash.h"
+#include "Schema.h"
 #include "SqlValue.h"
 #include "TextCipher.h"
 
@@ -26,11 +27,10 @@ bool matchesOldForm(const QString &stored, const QString &password)
 
 // A login, good or failed, is an event of its own in the audit trail; books
 // that cannot be written still let a proven user in.
-void logLogin(QSqlDatabase db, const QString &kind, qint64 loginUserId, const QString &loginName)
+void logLogin(QSqlDatabase db, const QString &kind, qint64 loginUserId, const QString &detail)
 {
     try {
-        OperationLog::LogEvent(db, Operation{kind, QStringLiteral("LoginUser"), loginUserId,
-                                             QStringLiteral("登录名: %1").arg(loginName)});
+        OperationLog::LogEvent(db, Operation{kind, QStringLiteral("LoginUser"), loginUserId, detail});
     } catch (const DbError &e) {
         qWarning().noquote() << "the login could not be logged:" << e.what();
     }
@@ -39,17 +39,22 @@ void logLogin(QSqlDatabase db, const QString &kind, qint64 loginUserId, const QS
 
 int SysDao::CheckLogin(const QString &loginName, const QString &password, LoginInfo &info)
 {
-    const int result = checkLogin(loginName, password, info);
+    int loginUserId = -1;
+    const int result = checkLogin(loginName, password, info, loginUserId);
     if (result == LoginOk) {
         OperationLog::SetActor(info.UserId, info.UserName, QSysInfo::machineHostName());
-        logLogin(m_db, QStringLiteral("登录"), info.LoginUserId, loginName);
+        logLogin(m_db, QStringLiteral("登录"), info.LoginUserId, QStringLiteral("登录名: %1").arg(loginName));
+    } else if (result == LoginWrongPassword) {
+        logLogin(m_db, QStringLiteral("登录失败"), loginUserId, QStringLiteral("登录名: %1, 密码错误").arg(loginName));
     } else {
-        logLogin(m_db, QStringLiteral("登录失败"), -1, loginName);
+        // A name no login has may be a password typed into the wrong box:
+        // it is not kept.
+        logLogin(m_db, QStringLiteral("登录失败"), -1, QStringLiteral("没有这个登录名"));
     }
     return result;
 }
 
-int SysDao::checkLogin(const QString &loginName, const QString &password, LoginInfo &info)
+int SysDao::checkLogin(const QString &loginName, const QString &password, LoginInfo &info, int &loginUserId)
 {
     DbRows q = Select(kCheckLogin.arg(SqlText::Quote(loginName)));
     if (!q.next())
@@ -58,6 +63,7 @@ int SysDao::checkLogin(const QString &loginName, const QString &password, LoginI
     LoginInfo found;
     found.UserId = q.value(QStringLiteral("UserId")).toInt();
     found.LoginUserId = q.value(QStringLiteral("LoginUserId")).toInt();
+    loginUserId = found.LoginUserId;
     found.UserName = q.value(QStringLiteral("UserName")).toString();
     found.AuthGroupId = q.value(QStringLiteral("AuthGroupId")).toInt();
     found.UserIdInGroup = q.value(QStringLiteral("UserIdInGroup")).toInt();
@@ -172,16 +178,20 @@ void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
     // One save is one decision of the user: a new mail account must never
     // end up beside the old server, so all keys are written or none.
     const QHash<QString, QString> stored = loadSettings();
-    QStringList keys, before, after, secret;
+    // The log names each setting as its window does.
+    QStringList names, before, after, secret;
     for (const auto &[key, value] : settings) {
-        keys << key;
+        names << Schema::SettingCaption(key);
         before << stored.value(key);
         after << value;
         if (key.contains(QStringLiteral("Pass"), Qt::CaseInsensitive) || key.contains(QStringLiteral("Pwd"), Qt::CaseInsensitive))
-            secret << key;
+            secret << names.last();
     }
-    DbTransaction tx(m_db, Operation{QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1,
-                                     OperationLog::Changes(keys, before, after, secret)});
+    QString changes = OperationLog::Changes(names, before, after, secret);
+    // Saved again as they were: the row still says which settings.
+    if (changes.isEmpty())
+        changes = QStringLiteral("未改动: %1").arg(names.join(QStringLiteral(", ")));
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, changes});
     for (const auto &[key, value] : settings)
         ExecSql(kSaveSetting.arg(SqlText::Quote(key), SqlText::Quote(value)));
     tx.Commit();

@@ -39,8 +39,10 @@ public:
     // LoginOk fills `info` with the user and the permission flags of the
     // user's group. A password still stored in the old enciphered form (or
     // empty) is checked against that form once and rewritten as a hash in the
-    // same call. Every attempt is logged ("登录" / "登录失败"), and a good one
-    // makes the user the actor of every later log row. Throws DbError.
+    // same call. Every attempt is logged ("登录" / "登录失败") without
+    // anything that could be a password: a failed one names the login only
+    // when the name is a login's. A good one makes the user the actor of
+    // every later log row. Throws DbError.
     int CheckLogin(const QString &loginName, const QString &password, LoginInfo &info);
 
     // Counts the changes of SysUser/LoginUser made by this program's staff
@@ -187,7 +189,8 @@ private:
     void writeLogin(int loginUserId, const QString &login, const std::optional<QString> &stored);
     // "login name: before → after" and a changed password as such.
     QString loginChanges(qint64 loginUserId, const QString &login, bool passwordChanged);
-    int checkLogin(const QString &loginName, const QString &password, LoginInfo &info);
+    // `loginUserId` receives the login's row when the name is known.
+    int checkLogin(const QString &loginName, const QString &password, LoginInfo &info, int &loginUserId);
     void saveSettings(const QList<QPair<QString, QString>> &settings);
     QHash<QString, QString> loadSettings();
 };

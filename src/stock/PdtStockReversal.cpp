@@ -321,7 +321,7 @@ qint64 PdtStockDao::Reverse(EntryKind kind, qint64 id, const QDate &date, const 
         postAccount(date.year(), date.month(), plan.posting.clientId, plan.posting.supplierId, plan.posting.amount,
                     plan.posting.type);
     const qint64 reversalId = InsertRowReturningId(plan.table, plan.fields, plan.values);
-    tx.SetDetail(QStringLiteral("冲销 %1 #%2: %3").arg(plan.table).arg(id).arg(why));
+    tx.SetDetail(QStringLiteral("冲销 %1 #%2: %3").arg(Schema::TableCaption(plan.table)).arg(id).arg(why));
     InsertRow(QStringLiteral("EntryReversal"),
               {"Kind", "OriginalId", "ReversalId", "ReversedOn", "Reason", "OperatorId"},
               {static_cast<int>(kind), id, reversalId, date, why, operatorId});

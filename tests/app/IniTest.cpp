@@ -33,7 +33,6 @@ TEST_F(IniTest, MissingFileGivesEveryDefault)
     EXPECT_EQ(ini.BakDataPath, QString());
     const LastLoginInfo last = ReadLastLogin();
     EXPECT_EQ(last.LastLoginUser, QString());
-    EXPECT_EQ(last.LastLoginPass, QString());
     EXPECT_EQ(last.RememberLastLogin, QString());
     EXPECT_EQ(ReadMainModuleId(), 0);
     EXPECT_FALSE(QFile::exists(AppPaths::IniPath()));  // reading never creates it
@@ -42,12 +41,11 @@ TEST_F(IniTest, MissingFileGivesEveryDefault)
 TEST_F(IniTest, WritingCreatesTheFileAndRoundTripsChinesePaths)
 {
     WriteIniInfo(QStringLiteral("/数据/店铺 账本/Lumora.db"), QStringLiteral("/备份/"));
-    WriteLastLogin(QStringLiteral("店主"), QStringLiteral("123456"), QStringLiteral("1"));
+    WriteLastLogin(QStringLiteral("店主"), QStringLiteral("1"));
     WriteMainModuleId(7);
     EXPECT_EQ(ReadIniInfo().DataPath, QStringLiteral("/数据/店铺 账本/Lumora.db"));
     EXPECT_EQ(ReadIniInfo().BakDataPath, QStringLiteral("/备份/"));
     EXPECT_EQ(ReadLastLogin().LastLoginUser, QStringLiteral("店主"));
-    EXPECT_EQ(ReadLastLogin().LastLoginPass, QStringLiteral("123456"));
     EXPECT_EQ(ReadLastLogin().RememberLastLogin, QStringLiteral("1"));
     EXPECT_EQ(ReadMainModuleId(), 7);
     EXPECT_TRUE(fileText().startsWith(QStringLiteral("[Infos]\n")));
@@ -69,6 +67,26 @@ TEST_F(IniTest, RewritingReplacesKeysAndKeepsEverythingElse)
     EXPECT_TRUE(text.contains(QStringLiteral("; kept comment")));
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("^DataPath="), QRegularExpression::MultilineOption)), 2);
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("^BakDataPath="), QRegularExpression::MultilineOption)), 1);
+}
+
+// Removing a key takes every line of it in its section and nothing else.
+TEST_F(IniTest, RemovingAKeyKeepsEverythingElse)
+{
+    QFile f(AppPaths::IniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("; kept\r\n[Other]\r\nLastLoginPass=not ours\r\n[Infos]\r\nLastLoginPass=1\r\nA=1\r\nlastloginpass=2\r\n");
+    f.close();
+    IniFile::Remove(AppPaths::IniPath(), "Infos", "LastLoginPass");
+    const QString text = fileText();
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Infos", "LastLoginPass", "none"), QStringLiteral("none"));
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Other", "LastLoginPass"), QStringLiteral("not ours"));
+    EXPECT_EQ(IniFile::Read(AppPaths::IniPath(), "Infos", "A"), QStringLiteral("1"));
+    EXPECT_TRUE(text.contains(QStringLiteral("; kept")));
+    EXPECT_EQ(text.count(QStringLiteral("=1")), 1) << text.toStdString();
+
+    const QString before = fileText();
+    IniFile::Remove(AppPaths::IniPath(), "Infos", "LastLoginPass");
+    EXPECT_EQ(fileText(), before);
 }
 
 TEST_F(IniTest, UnreadableModuleIdReadsAsZero)

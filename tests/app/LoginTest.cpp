@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 #include "BaseDao.h"
 #include "CommonInfo.h"
+#include "IniFile.h"
 #include "LumoraIni.h"
 #include "MessageSeam.h"
 #include "Screenshots.h"
@@ -11,10 +12,12 @@
 #include "TextCipher.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +53,11 @@ protected:
         m_login->hide();
         m_login->show();
     }
+    static QString iniText()
+    {
+        QFile file(AppPaths::IniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     // Stored the way the staff screens store it (a salted hash).
     void setAdminPassword(const QString &password) { SysDao().SetLoginPassword(1, password); }
 
@@ -73,10 +81,10 @@ TEST_F(LoginTest, AnEmptyIniShowsAdminWithAnEmptyPassword)
 
 TEST_F(LoginTest, LoggingInUntickedForgetsTheLogin)
 {
-    WriteLastLogin("someone", TextCipher::EncryptText("pw"), "1");
+    WriteLastLogin("someone", "1");
     m_login->show();
     EXPECT_EQ(user()->text(), QStringLiteral("someone"));
-    EXPECT_EQ(pass()->text(), QStringLiteral("pw"));
+    EXPECT_EQ(pass()->text(), QString());
     EXPECT_TRUE(remember()->isChecked());
 
     QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
@@ -87,7 +95,6 @@ TEST_F(LoginTest, LoggingInUntickedForgetsTheLogin)
     ASSERT_EQ(loggedIn.count(), 1);
     EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
     EXPECT_EQ(ReadLastLogin().LastLoginUser, QString());
-    EXPECT_EQ(ReadLastLogin().LastLoginPass, QString());
     EXPECT_EQ(ReadLastLogin().RememberLastLogin, QStringLiteral("0"));
     ASSERT_NE(CommonInfo::GetInstance().GetLoginInfo(), nullptr);
     EXPECT_EQ(CommonInfo::GetInstance().GetLoginInfo()->UserName, QStringLiteral("Admin"));
@@ -99,25 +106,75 @@ TEST_F(LoginTest, LoggingInUntickedForgetsTheLogin)
     EXPECT_FALSE(remember()->isChecked());
 }
 
-TEST_F(LoginTest, LoggingInTickedRemembersTheEncipheredPassword)
+// Ticked, the name is remembered and never the password, in any form: the
+// file would let whoever reads it in, and a reversible form would give the
+// password away. Enter in the password box logs in.
+TEST_F(LoginTest, LoggingInTickedRemembersTheNameAndNeverThePassword)
 {
     setAdminPassword("店主1234");  // 8 GBK bytes
     m_login->show();
+    EXPECT_EQ(remember()->text(), QStringLiteral("记住用户名"));
     pass()->setText("店主1234");
     remember()->setChecked(true);
     QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
-    confirm();
+    QTest::keyClick(pass(), Qt::Key_Return);
     ASSERT_EQ(loggedIn.count(), 1);
+    EXPECT_TRUE(m_seam->messages.isEmpty()) << m_seam->messages.join('\n').toStdString();
     const LastLoginInfo last = ReadLastLogin();
     EXPECT_EQ(last.LastLoginUser, QStringLiteral("Admin"));
-    EXPECT_EQ(last.LastLoginPass.size(), 24);
-    EXPECT_NE(last.LastLoginPass, QStringLiteral("店主1234"));
     EXPECT_EQ(last.RememberLastLogin, QStringLiteral("1"));
+    const QString ini = iniText();
+    for (const QString &secret : {QStringLiteral("LastLoginPass"), QStringLiteral("店主1234"),
+                                  TextCipher::EncryptText(QStringLiteral("店主1234"))})
+        EXPECT_FALSE(ini.contains(secret)) << ini.toStdString();
 
     reshow();
     EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
-    EXPECT_EQ(pass()->text(), QStringLiteral("店主1234"));
+    EXPECT_EQ(pass()->text(), QString());
     EXPECT_TRUE(remember()->isChecked());
+}
+
+// An ini of an earlier version that holds the enciphered password is never
+// read back into the box and loses the password at the next login, ticked or
+// not; the other keys stay.
+TEST_F(LoginTest, AnOldRememberedPasswordIsRemovedAtTheNextLogin)
+{
+    setAdminPassword("pw");
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked);
+        IniFile::Write(AppPaths::IniPath(), "Infos", "LastLoginUser", "Admin");
+        IniFile::Write(AppPaths::IniPath(), "Infos", "LastLoginPass", TextCipher::EncryptText("pw"));
+        IniFile::Write(AppPaths::IniPath(), "Infos", "RememberLastLogin", "1");
+        IniFile::Write(AppPaths::IniPath(), "Infos", "MainModuleId", "3");
+        reshow();
+        EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
+        EXPECT_EQ(pass()->text(), QString()) << "the old form is not read back";
+        QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+        pass()->setText("pw");
+        remember()->setChecked(ticked);
+        confirm();
+        ASSERT_EQ(loggedIn.count(), 1);
+        EXPECT_FALSE(iniText().contains("LastLoginPass")) << iniText().toStdString();
+        EXPECT_FALSE(iniText().contains(TextCipher::EncryptText("pw")));
+        EXPECT_EQ(ReadMainModuleId(), 3);
+    }
+}
+
+// Enter in the password box is "确定": a refusal too, and no second attempt
+// from the same key.
+TEST_F(LoginTest, EnterInThePasswordBoxLogsIn)
+{
+    setAdminPassword("secret");
+    m_login->show();
+    QSignalSpy loggedIn(m_login.get(), &TLoginFrm::LoggedIn);
+    pass()->setText("wrong");
+    QTest::keyClick(pass(), Qt::Key_Enter);
+    EXPECT_EQ(m_seam->messages, QStringList({"warning:" + ShippedTexts::Text(Id::LoginWrongPassword)}));
+    EXPECT_EQ(loggedIn.count(), 0);
+    pass()->setText("secret");
+    QTest::keyClick(pass(), Qt::Key_Return);
+    EXPECT_EQ(loggedIn.count(), 1);
+    EXPECT_EQ(m_seam->messages.size(), 1);
 }
 
 TEST_F(LoginTest, RefusalsKeepTheBoxesAndAllowAnotherAttempt)
@@ -147,7 +204,7 @@ TEST_F(LoginTest, RefusalsKeepTheBoxesAndAllowAnotherAttempt)
 
 TEST_F(LoginTest, ARememberedNameOfZeroCountsAsNone)
 {
-    WriteLastLogin("0", "", "0");
+    WriteLastLogin("0", "0");
     m_login->show();
     EXPECT_EQ(user()->text(), QStringLiteral("Admin"));
 }

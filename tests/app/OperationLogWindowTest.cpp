@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QTableWidget>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QPushButton>
 
 namespace {
@@ -121,17 +122,24 @@ TEST_P(OperationLogWindowTest, OpensTheRecordALineNames)
         return fields;
     };
 
-    QDialog *employee = w.OpenRecord(rowOf(QStringLiteral("新增员工")));
+    // The line and the record's window name the record, its table and its
+    // fields as the program's screens do.
+    const int added = rowOf(QStringLiteral("新增员工"));
+    EXPECT_EQ(w.Grid()->Model()->RawValue(added, 4).toString(), QStringLiteral("客服"));
+    QDialog *employee = w.OpenRecord(added);
     ASSERT_NE(employee, nullptr);
-    EXPECT_EQ(employee->windowTitle(), QStringLiteral("客服 #%1 (EmployeeInfo)").arg(clerk.Id));
-    EXPECT_EQ(fieldsOf(employee).value(QStringLiteral("EmployeeName")), QStringLiteral("李四"));
+    EXPECT_EQ(employee->windowTitle(), QStringLiteral("客服 #%1").arg(clerk.Id));
+    const QMap<QString, QString> employeeFields = fieldsOf(employee);
+    EXPECT_EQ(employeeFields.value(QStringLiteral("客服名称")), QStringLiteral("李四"));
+    for (const QString &raw : {QStringLiteral("EmployeeName"), QStringLiteral("Salary"), QStringLiteral("DeleteFlg")})
+        EXPECT_FALSE(employeeFields.contains(raw)) << raw.toStdString();
     employee->close();
 
     QDialog *login = w.OpenRecord(rowOf(QStringLiteral("修改密码")));
     ASSERT_NE(login, nullptr);
     const QMap<QString, QString> loginFields = fieldsOf(login);
-    EXPECT_EQ(loginFields.value(QStringLiteral("LoginName")), QStringLiteral("Admin"));
-    EXPECT_EQ(loginFields.value(QStringLiteral("LoginPass")), OperationLogDao::RecordSecret());
+    EXPECT_EQ(loginFields.value(QStringLiteral("登录名")), QStringLiteral("Admin"));
+    EXPECT_EQ(loginFields.value(QStringLiteral("密码")), OperationLogDao::RecordSecret());
     login->close();
 
     EXPECT_EQ(w.OpenRecord(rowOf(QStringLiteral("删除款式"))), nullptr);
@@ -154,13 +162,37 @@ TEST_P(OperationLogWindowTest, OpensTheRecordALineNames)
     EXPECT_TRUE(fieldsOf(original).value(QStringLiteral("已冲销")).startsWith(QStringLiteral("冲销单 #%1").arg(reversal)))
         << fieldsOf(original).value(QStringLiteral("已冲销")).toStdString();
     original->close();
-    QDialog *taken = w.OpenRecord(rowOf(QStringLiteral("冲销")));
+    const int reversalRow = rowOf(QStringLiteral("冲销"));
+    EXPECT_EQ(w.Grid()->Model()->RawValue(reversalRow, 4).toString(), QStringLiteral("收支记录"));
+    EXPECT_TRUE(w.Grid()->Model()->RawValue(reversalRow, 6).toString().startsWith(QStringLiteral("冲销 收支记录 #%1").arg(income)))
+        << w.Grid()->Model()->RawValue(reversalRow, 6).toString().toStdString();
+    QDialog *taken = w.OpenRecord(reversalRow);
     ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(fieldsOf(taken).contains(QStringLiteral("金额")));
+    EXPECT_FALSE(fieldsOf(taken).contains(QStringLiteral("IncomeAmount")));
     const QString link = fieldsOf(taken).value(QStringLiteral("冲销单"));
     EXPECT_TRUE(link.startsWith(QStringLiteral("冲销了 #%1").arg(income)) && link.contains(QStringLiteral("记错了")))
         << link.toStdString();
     taken->close();
     EXPECT_TRUE(takeMessages().isEmpty());
+
+    // A line written before the log used the users' words reads in them too.
+    BaseDao().InsertRow(QStringLiteral("OperationLog"),
+                        {QStringLiteral("LoggedAt"), QStringLiteral("UserId"), QStringLiteral("UserName"),
+                         QStringLiteral("Kind"), QStringLiteral("RecordTable"), QStringLiteral("RecordId"),
+                         QStringLiteral("Detail")},
+                        {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), -1, QString(),
+                         QStringLiteral("旧冲销"), QStringLiteral("PdtIncRecord"), 2511,
+                         QStringLiteral("冲销 PdtIncRecord #2510: 录错")});
+    w.Query();
+    const int old = rowOf(QStringLiteral("旧冲销"));
+    EXPECT_EQ(w.Grid()->Model()->RawValue(old, 4).toString(), QStringLiteral("进货记录"));
+    EXPECT_EQ(w.Grid()->Model()->RawValue(old, 6).toString(), QStringLiteral("冲销 进货记录 #2510: 录错"));
+    EXPECT_EQ(w.Grid()->Model()->RawValue(old, QStringLiteral("RecordTable")).toString(), QStringLiteral("PdtIncRecord"));
+    EXPECT_EQ(w.OpenRecord(old), nullptr);
+    const QStringList gone = takeMessages();
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_TRUE(gone[0].contains(QStringLiteral("进货记录 #2511"))) << gone[0].toStdString();
 
     // A table name the books do not have is refused, never put into a statement.
     EXPECT_THROW(OperationLogDao().RecordFields(QStringLiteral("Codes; drop table Codes"), 1), DbError);

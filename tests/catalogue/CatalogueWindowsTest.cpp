@@ -379,6 +379,13 @@ TEST_P(CatalogueWindowsTest, NodeDialogChecksInOrderAndChangesNothingBefore)
         {"a:b", "", "warning:抱歉,商品名称中不能包含/:*?\"<>|这些字符,因为商品图片目录以商品名称命名!"},
         {"好", " ", "warning:商品编码不能为空!"},
         {"好", "0", "warning:商品编码不能为空!"},
+        // The code names the picture folder as the name does: nothing that
+        // leads out of it.
+        {"好", "P01/../../../逃", "warning:" + TPdtEditFrm::ForbiddenCodeMessage()},
+        {"好", "P01\\逃", "warning:" + TPdtEditFrm::ForbiddenCodeMessage()},
+        {"好", "..", "warning:" + TPdtEditFrm::ForbiddenCodeMessage()},
+        {"好", "P01..", "warning:" + TPdtEditFrm::ForbiddenCodeMessage()},
+        {"好", "P:01", "warning:" + TPdtEditFrm::ForbiddenCodeMessage()},
         {"好", "P", "warning:此商品编码已经存在,请输入不同的商品编码!"},   // the root's
         {"好", "P0101", "warning:此商品编码已经存在,请输入不同的商品编码!"},
         {"好", "P01", "warning:此商品编码已经存在,请输入不同的商品编码!"},

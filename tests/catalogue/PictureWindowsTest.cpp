@@ -244,6 +244,37 @@ TEST_P(PictureWindowsTest, FileOperationsAskRefuseAndKeepExistingFiles)
     EXPECT_FALSE(QFileInfo::exists(tShirtFolder() + "/T恤-红色-XL[2].jpg"));
 }
 
+// A product folder that is a link leading out of the picture root takes no
+// picture, loses none and renames none: each says why.
+TEST_P(PictureWindowsTest, AFolderLeadingOutOfTheRootIsNeverWritten)
+{
+    builtRoot();
+    const QString outside = m_temp.path() + "/外面";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    makePicture(outside + "/旧.png");
+    ASSERT_TRUE(QDir(tShirtFolder()).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, tShirtFolder()));
+    const QString source = m_temp.path() + "/来源";
+    ASSERT_TRUE(QDir().mkpath(source));
+    makePicture(source + "/新.jpg");
+    auto screen = openScreen();
+    screen->SetupTimer()->stop();
+    clickNode(*screen, "P0101");
+    m_seam->messages.clear();
+
+    m_seam->multiFileAnswers = {{source + "/新.jpg"}};
+    click(screen.get(), "btnAddPictures");
+    screen->FileList()->setCurrentRow(0);
+    m_seam->answers = {true};
+    click(screen.get(), "btnDeleteFile");
+    child<QLineEdit>(screen.get(), "edtCustomName")->setText("改名");
+    click(screen.get(), "btnRenameCustom");
+    ASSERT_EQ(m_seam->messages.size(), 3) << m_seam->messages.join('\n').toStdString();
+    for (const QString &m : m_seam->messages)
+        EXPECT_TRUE(m.startsWith("warning:") && m.contains("不在商品图片根目录")) << m.toStdString();
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList({"旧.png"}));
+}
+
 TEST_P(PictureWindowsTest, RenamingByStyleForAProductWithoutStylesDoesNothing)
 {
     builtRoot();

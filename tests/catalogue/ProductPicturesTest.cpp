@@ -209,4 +209,74 @@ TEST_P(ProductPicturesTest, ARootMissingHereIsUnsetForTheRunAndTheStoredSettingI
     EXPECT_EQ(present.PdtRootDir, m_root);
 }
 
+// Nothing is made or written where a folder does not lead inside the picture
+// root once resolved: ".." in its letters, a symbolic link inside the root
+// that leads out (to a folder or to nothing). A link that stays inside is
+// followed.
+TEST_P(ProductPicturesTest, FoldersThatLeadOutOfTheRootAreRefused)
+{
+    const QString outside = m_temp.path() + "/外面";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(m_root + "/里面/深"));
+    ASSERT_TRUE(QFile::link(outside, m_root + "/出口"));
+    ASSERT_TRUE(QFile::link(m_root + "/里面", m_root + "/近路"));
+    ASSERT_TRUE(QFile::link(m_temp.path() + "/没有", m_root + "/断链"));
+    const struct
+    {
+        QString folder;
+        bool inside;
+    } cases[] = {
+        {m_root, true},
+        {m_root + "/", true},
+        {m_root + "/[P]所有类别/[P01]服装", true},
+        {m_root + "/里面/深/新", true},
+        {m_root + "/近路/深", true},
+        {m_root + "/近路/../里面", true},
+        {m_root + "/出口/../里面", false},  // by its letters inside, as followed outside
+        {m_root + "/../外面", false},
+        {m_root + "/[P01]/../../外面", false},
+        {m_root + "/出口", false},
+        {m_root + "/出口/[P01]服装", false},
+        {m_root + "/断链/[P01]服装", false},
+        {outside, false},
+        {m_root + " 2", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PP::FolderRefusal(m_root, c.folder).isEmpty(), c.inside) << c.folder.toStdString();
+    EXPECT_TRUE(PP::FolderRefusal(m_root, m_root + "/出口").contains("出口"));
+    EXPECT_FALSE(PP::FolderRefusal("", m_root).isEmpty());
+
+    // Building the tree through a link that leads out makes nothing there.
+    ASSERT_TRUE(QFile::link(outside, m_root + "/[P]所有类别"));
+    const ProductTree &tree = *CommonInfo::GetInstance().ProductTreeMaster();
+    EXPECT_FALSE(PP::BuildTreeFolders(m_root, tree).isEmpty());
+    EXPECT_FALSE(PP::BuildFolders(m_root, PP::FindNode(tree, "P01")).isEmpty());
+    EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // A picture is never copied through a link standing in its place.
+    const QString source = m_temp.path() + "/来源";
+    ASSERT_TRUE(QDir().mkpath(source));
+    writeText(source + "/图.png", "png");
+    ASSERT_TRUE(QFile::link(outside + "/图.png", m_root + "/里面/图.png"));
+    const PP::AddResult added = PP::AddPictures(m_root + "/里面", {source + "/图.png"});
+    EXPECT_TRUE(added.Copied.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(outside + "/图.png"));
+}
+
+// A code typed with path parts, stored before codes were checked, makes no
+// folder outside the root.
+TEST_P(ProductPicturesTest, ACodeWithPathPartsMakesNoFolderOutsideTheRoot)
+{
+    const QString escape = m_temp.path() + "/逃]逃";
+    ProductTree &tree = *CommonInfo::GetInstance().ProductTreeMaster();
+    ProductTreeNode *bad = tree.AddChildNode(PP::FindNode(tree, "P01"), "逃", "逃", "x/../../../../逃", QString(), true, {});
+    const QString failure = PP::BuildFolders(m_root, bad);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(failure.contains("逃")) << failure.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(escape));
+    EXPECT_FALSE(PP::BuildTreeFolders(m_root, tree).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(escape));
+    tree.RemoveNode(bad);
+}
+
 LUMORA_CATALOGUE_ENGINES(ProductPicturesTest);

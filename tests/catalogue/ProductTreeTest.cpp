@@ -534,6 +534,47 @@ TEST_P(ProductTreeTest, ADuplicateCodeInTheTableDoesNotMultiplyOnSave)
     }
 }
 
+// A code or name that would lead out of the picture folders is never stored,
+// whichever way it reached the tree (a dialog of an older version, a stored
+// row); the refusal names the node.
+TEST_P(ProductTreeTest, ASaveRefusesCodesAndNamesThatBreakAFolderName)
+{
+    const struct
+    {
+        QString code;
+        QString name;
+        bool refused;
+    } cases[] = {
+        {"P01", "服装 Tom's", false},
+        {"P01/../../逃", "服装", true},
+        {"P01\\逃", "服装", true},
+        {"..", "服装", true},
+        {"P0..1", "服装", true},
+        {"P01", "a/b", true},
+        {"P01", "../../逃", true},
+        // Harmless in one folder name, stored by earlier versions: kept.
+        {"P01", "新款..", false},
+        {"P01", "a\\b：", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + " " + c.name.toStdString());
+        EXPECT_EQ(ProductTree::CodeBreaksFolder(c.code), c.code != "P01");
+        ProductTree tree;
+        tree.LoadTree();
+        tree.AddChildNode(nullptr, c.name, c.name, c.code, QString(), true, {});
+        const QString before = scalar("select count(*) from ProductDefine");
+        if (c.refused) {
+            EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::BadFolderName);
+            EXPECT_TRUE(tree.FolderNameRefusal().contains(c.code)) << tree.FolderNameRefusal().toStdString();
+            EXPECT_EQ(scalar("select count(*) from ProductDefine"), before);
+        } else {
+            EXPECT_TRUE(tree.FolderNameRefusal().isEmpty());
+            EXPECT_EQ(tree.SaveTree(), ProductTree::SaveResult::Saved);
+            BaseDao().ExecSql("delete from ProductDefine");
+        }
+    }
+}
+
 LUMORA_CATALOGUE_ENGINES(ProductTreeTest);
 
 } // namespace

@@ -248,6 +248,8 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
     sys.SaveMailSettings(mail);
     sys.SaveSetting(QStringLiteral("BackupKeep"), QStringLiteral("12"));
     sys.SaveSetting(QStringLiteral("BackupKeep"), QStringLiteral("30"));
+    // Saved again unchanged: the row still says which settings.
+    sys.SaveMailSettings(sys.LoadMailSettings());
 
     QStringList hashes;
     {
@@ -256,7 +258,7 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
             hashes << q.value(0).toString();
     }
     const QList<LogRow> rows = logRows(db, mark);
-    ASSERT_EQ(rows.size(), 6);
+    ASSERT_EQ(rows.size(), 7);
     struct Expect
     {
         QString kind;
@@ -269,9 +271,11 @@ TEST_P(OperationLogTest, UserAndSettingChangesShowBeforeAndAfterButNeverASecret)
         {QStringLiteral("修改管理员"), QStringLiteral("AdminUser"), admin.AdminId,
          {QStringLiteral("登录名: boss → laoban"), QStringLiteral("密码: 已修改")}},
         {QStringLiteral("修改密码"), QStringLiteral("LoginUser"), admin.LoginUserId, {QStringLiteral("密码: 已修改")}},
-        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("MailPass: 已修改")}},
+        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("邮箱密码: 已修改")}},
         {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("BackupKeep:  → 12")}},
         {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1, {QStringLiteral("BackupKeep: 12 → 30")}},
+        {QStringLiteral("修改设置"), QStringLiteral("SysSetting"), -1,
+         {QStringLiteral("未改动"), QStringLiteral("发送服务器"), QStringLiteral("邮箱密码")}},
     };
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i].kind.toStdString());
@@ -305,10 +309,16 @@ TEST_P(OperationLogTest, LoginsAndFailedLoginsAreLoggedAndALoginNamesTheActor)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1].kind, QStringLiteral("登录失败"));
     EXPECT_EQ(rows[1].userId, -1);
+    EXPECT_EQ(rows[1].recordId, 1) << "a known login is named, with its row";
     EXPECT_TRUE(rows[1].detail.contains(QStringLiteral("Admin")));
     EXPECT_FALSE(rows[1].detail.contains(QStringLiteral("falsch")));
+    // A name no login has may be a password typed into the name box.
     EXPECT_EQ(rows[2].kind, QStringLiteral("登录失败"));
-    EXPECT_TRUE(rows[2].detail.contains(QStringLiteral("niemand")));
+    EXPECT_EQ(rows[2].recordId, -1);
+    EXPECT_FALSE(rows[2].detail.contains(QStringLiteral("niemand"))) << rows[2].detail.toStdString();
+    EXPECT_FALSE(rows[2].detail.isEmpty());
+    for (const LogRow &row : rows)
+        EXPECT_FALSE(row.detail.contains(QStringLiteral("pw"))) << row.detail.toStdString();
     EXPECT_EQ(rows[3].kind, QStringLiteral("登录"));
     EXPECT_EQ(rows[3].userId, info.UserId);
     EXPECT_EQ(rows[3].userName, info.UserName);

@@ -72,6 +72,36 @@ TEST_P(SchemaTest, EveryTableAndColumnExistsLetterForLetter)
     EXPECT_EQ(Schema::VersionOf(tdb.db()), Schema::CurrentVersion);
 }
 
+// Windows that show a stored record (the log's record window) name every
+// table and column in the users' words, never a bare column name.
+TEST(SchemaCaptionsTest, EveryTableAndColumnHasTheUsersWords)
+{
+    for (const Schema::Table &table : Schema::Tables()) {
+        const QString name = QString::fromLatin1(table.name);
+        EXPECT_NE(Schema::TableCaption(name), name);
+        for (const QString &column : Schema::ColumnNames(table))
+            EXPECT_NE(Schema::ColumnCaption(name, column), column) << name.toStdString() << "." << column.toStdString();
+    }
+    // A column means what its table makes of it, in any spelling of the table.
+    const struct
+    {
+        const char *table, *column, *caption;
+    } cases[] = {
+        {"PdtDecRecord", "DecDate", "日期"},         {"PdtDecRecord", "PdtCount", "销售数量"},
+        {"pdtdecrecord", "ShouldIncome", "应收款"},  {"PdtLoss", "PdtCount", "损耗数量"},
+        {"PdtCount", "PdtPrice", "平均成本"},        {"SupplierInfo", "Phone", "固定电话"},
+        {"ClientInfo", "Phone", "手机号"},           {"LoginUser", "LoginPass", "密码"},
+        {"NoSuchTable", "Rem", "备注"},              {"NoSuchTable", "NoSuchColumn", "NoSuchColumn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Schema::ColumnCaption(QString::fromUtf8(c.table), QString::fromUtf8(c.column)), QString::fromUtf8(c.caption))
+            << c.table << "." << c.column;
+    EXPECT_EQ(Schema::TableCaption(QStringLiteral("PdtIncRecord")), QStringLiteral("进货记录"));
+    EXPECT_EQ(Schema::TableCaption(QStringLiteral("NoSuchTable")), QStringLiteral("NoSuchTable"));
+    EXPECT_EQ(Schema::SettingCaption(QStringLiteral("MailPass")), QStringLiteral("邮箱密码"));
+    EXPECT_EQ(Schema::SettingCaption(QStringLiteral("Other")), QStringLiteral("Other"));
+}
+
 TEST_P(SchemaTest, DeliversTheCodeRowsTheProgramReliesOn)
 {
     LUMORA_SKIP_WITHOUT_ENGINE(GetParam());
