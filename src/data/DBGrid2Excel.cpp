@@ -51,19 +51,15 @@ bool isNumber(const QVariant &v)
     }
 }
 
-// How a cell's number is shown, as the grid column shows it: ".##" columns
-// show at most two decimals without trailing zeros and nothing for zero (a
-// whole value gets "0;-0;", a value with cents "0.##", so no value ends in a
-// bare decimal point); "0.00" columns always two decimals.
-enum class Style { Plain, FigureWhole, FigureCents, Statement, Count };
+// How a cell's number is shown, one format for the whole column, as the grid
+// column shows it: ".##" columns in the spreadsheet's general form (the
+// figure is already rounded to the cent, so it shows at most two decimals,
+// no trailing zeros and zero as 0), "0.00" columns always two decimals.
+enum class Style { Plain, Figure, Statement, Count };
 
 const char *numberFormat(Style style)
 {
     switch (style) {
-    case Style::FigureWhole:
-        return "0;-0;";
-    case Style::FigureCents:
-        return "0.##";
     case Style::Statement:
         return "0.00";
     default:
@@ -132,9 +128,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QV
     if (columnFormat != ResultGridModel::Format::Plain && numberOf(v, &d)) {
         // The figure the grid shows: rounded to the cent as the screen rounds it.
         const double shown = RoundCents(d);
-        Style style = Style::Statement;
-        if (columnFormat == ResultGridModel::Format::Figure)
-            style = shown == std::trunc(shown) ? Style::FigureWhole : Style::FigureCents;
+        const Style style = columnFormat == ResultGridModel::Format::Figure ? Style::Figure : Style::Statement;
         return writeNumber(sheet, row, col, shown, formats.Get(style, sumRow));
     }
     if (isNumber(v))

@@ -12,9 +12,9 @@ class QWidget;
 // / 7; every cell uses the grid's font name and size. Numbers are written as
 // numeric cells, texts always as text (never as formulas). A cell of a ".##"
 // or "0.00" column holds the figure the grid shows (rounded to the cent) with
-// a number format that shows it the same way: ".##" cells at most two
-// decimals without trailing zeros and zero as an empty cell, "0.00" cells
-// two decimals. Cells of sum rows have the grid's sum-row fill, black text.
+// one number format per column that shows it the same way: ".##" columns
+// the general format (at most two decimals without trailing zeros, zero as
+// 0), "0.00" columns two decimals. Cells of sum rows have the grid's sum-row fill, black text.
 //
 // Messages go through the message seam, parented to the grid's window:
 // without an open result "没有数据可以导出!" and nothing is written; after

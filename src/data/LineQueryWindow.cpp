@@ -85,10 +85,15 @@ void LineQueryWindow::AddToPanel(QWidget *control)
     m_line << control;
 }
 
-void LineQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int height)
+void LineQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int height,
+                                   const std::function<void(ResultGrid *grid)> &rowPictures)
 {
+    m_grid = new ResultGrid(this);
+    m_grid->setObjectName(gridName);
     QAbstractButton *exportGrid =
         m_toolbar->AddPicture(PictureToolbar::Art::Export, QStringLiteral("导出"), QStringLiteral("tbExport"));
+    if (rowPictures)
+        rowPictures(m_grid);
     QAbstractButton *close =
         m_toolbar->AddPicture(PictureToolbar::Art::Close, QStringLiteral("退出"), QStringLiteral("tbClose"));
     QPushButton *queryButton =
@@ -107,8 +112,6 @@ void LineQueryWindow::FinishLayout(const QString &gridName, int gridWidth, int h
     }
     const int width = qMax(gridWidth, queryButton->geometry().right() + kRightMargin);
 
-    m_grid = new ResultGrid(this);
-    m_grid->setObjectName(gridName);
     m_grid->resize(width, 300);
     resize(width + 4, height);
     LayoutToolbarQueryGrid(m_toolbar, m_panel, m_grid, this);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class PictureToolbar;
 class QComboBox;
@@ -46,11 +47,13 @@ protected:
     QComboBox *AddMonthList();
     // A control of the panel's line (a radio button), after what is there.
     void AddToPanel(QWidget *control);
-    // Adds 导出 and 退出 to the toolbar and 查询 to the panel, and places the
-    // toolbar, the panel and the grid named `gridName` in a window `height`
-    // pixels high; the grid is `gridWidth` pixels wide, or wider where the
-    // panel's line needs it.
-    void FinishLayout(const QString &gridName, int gridWidth, int height);
+    // Adds 导出, the pictures `rowPictures` adds for the grid's rows (冲销),
+    // and 退出 to the toolbar, in that order as on every result screen, and
+    // 查询 to the panel, and places the toolbar, the panel and the grid named
+    // `gridName` in a window `height` pixels high; the grid is `gridWidth`
+    // pixels wide, or wider where the panel's line needs it.
+    void FinishLayout(const QString &gridName, int gridWidth, int height,
+                      const std::function<void(ResultGrid *grid)> &rowPictures = {});
 
     // Called when the window is opened. Nothing by default.
     virtual void Opened() {}

@@ -81,6 +81,18 @@ QString FormatFigure(double value)
     return text;
 }
 
+QString FormatGridFigure(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    QString text = fixedTwo(RoundCents(value));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString FormatStatement(double value)
 {
     if (!std::isfinite(value))

@@ -20,6 +20,13 @@ bool IsZeroCents(double value);
 // NaN and infinities give empty text.
 QString FormatFigure(double value);
 
+// The figures of result grids, as a spreadsheet's general form shows them
+// once rounded to the cent: at most two decimals, no trailing zeros, a digit
+// before the point (0.5 → "0.5"), and a value that rounds to zero is "0" (a
+// list never leaves a count or an amount blank). NaN and infinities give
+// empty text.
+QString FormatGridFigure(double value);
+
 // The "0.00" pattern of statements: always two decimals with at least one
 // digit before the point; a value that rounds to zero is "0.00", never
 // "-0.00". NaN and infinities give empty text.

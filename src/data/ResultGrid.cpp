@@ -5,13 +5,19 @@
 #include "NumberFormat.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 bool isFloating(const QVariant &v)
@@ -30,9 +36,80 @@ QString valueText(const QVariant &v, ResultGridModel::Format format)
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         if (ok)
-            return format == ResultGridModel::Format::Figure ? FormatFigure(d) : FormatStatement(d);
+            return format == ResultGridModel::Format::Figure ? FormatGridFigure(d) : FormatStatement(d);
     }
     return ResultGridModel::PlainText(v);
+}
+
+// What a value is sorted by: empty values first, then numbers (dates and
+// times by their moment, numbers given as text by their value), then texts.
+struct SortKey
+{
+    int rank = 0; // 0 empty, 1 number, 2 text
+    double number = 0;
+    QString text;
+};
+
+SortKey sortKeyOf(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return {1, double(v.toDate().toJulianDay()), {}};
+    case QMetaType::QDateTime:
+        return {1, double(v.toDateTime().toMSecsSinceEpoch()), {}};
+    case QMetaType::QTime:
+        return {1, double(v.toTime().msecsSinceStartOfDay()), {}};
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return {1, v.toDouble(), {}};
+    default:
+        break;
+    }
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (ok && std::isfinite(d))
+        return {1, d, {}};
+    return {2, 0, text};
+}
+
+// Chinese order for texts, a run of digits compared by its value ("9月"
+// before "10月").
+const QCollator &textOrder()
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Chinese, QLocale::China)};
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator;
+}
+
+// -1, 0 or 1 as `a` comes before, with or after `b` in ascending order.
+int compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    if (a.rank == 2) {
+        const int c = textOrder().compare(a.text, b.text);
+        return c != 0 ? (c < 0 ? -1 : 1) : (a.text < b.text ? -1 : (b.text < a.text ? 1 : 0));
+    }
+    return 0;
 }
 } // namespace
 
@@ -79,6 +156,7 @@ void ResultGridModel::run(const QString &sql, const QString &connectionName)
         Close();
         throw failure;
     }
+    m_order.clear();
     setQuery(std::move(query));
     while (canFetchMore())
         fetchMore();
@@ -94,12 +172,21 @@ void ResultGridModel::run(const QString &sql, const QString &connectionName)
     m_sql = sql;
     m_connectionName = connectionName;
     m_sumColumn = ColumnOf(QStringLiteral("IsSum"));
+    if (m_sortColumn >= columnCount())
+        m_sortColumn = -1;
+    if (m_sortColumn >= 0) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        orderRows();
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
     Q_EMIT SetupChanged();
 }
 
 void ResultGridModel::Open(const QString &sql, const QSqlDatabase &db)
 {
     m_setup.clear();
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
     run(sql, db.connectionName());
 }
 
@@ -118,6 +205,9 @@ void ResultGridModel::Close()
     m_sql.clear();
     m_connectionName.clear();
     m_sumColumn = -1;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_order.clear();
     clear();
     Q_EMIT SetupChanged();
 }
@@ -144,9 +234,73 @@ bool ResultGridModel::IsSumRow(int row) const
 
 QVariant ResultGridModel::RawValue(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (row < 0 || row >= rowCount())
         return QVariant();
-    return QSqlQueryModel::data(index(row, column), Qt::EditRole);
+    return sourceValue(sourceRow(row), column);
+}
+
+int ResultGridModel::sourceRow(int row) const
+{
+    return row >= 0 && row < m_order.size() ? m_order[row] : row;
+}
+
+QVariant ResultGridModel::sourceValue(int sourceRow, int column) const
+{
+    if (sourceRow < 0 || sourceRow >= rowCount() || column < 0 || column >= columnCount())
+        return QVariant();
+    return QSqlQueryModel::data(index(sourceRow, column), Qt::EditRole);
+}
+
+void ResultGridModel::orderRows()
+{
+    m_order.clear();
+    if (m_sortColumn < 0)
+        return;
+    const int rows = rowCount();
+    QList<int> records;
+    QList<int> sums;
+    QList<SortKey> keys(rows);
+    for (int r = 0; r < rows; ++r) {
+        bool ok = false;
+        const int flag = m_sumColumn >= 0 ? sourceValue(r, m_sumColumn).toString().trimmed().toInt(&ok) : 0;
+        const bool sum = ok && flag == 1;
+        (sum ? sums : records) << r;
+        if (!sum)
+            keys[r] = sortKeyOf(sourceValue(r, m_sortColumn));
+    }
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    // Stable: rows of equal value keep the statement's order either way.
+    std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+        const int c = compareKeys(keys[a], keys[b]);
+        return ascending ? c < 0 : c > 0;
+    });
+    m_order = records + sums;
+}
+
+void ResultGridModel::sort(int column, Qt::SortOrder order)
+{
+    const QModelIndexList before = persistentIndexList();
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> sources;
+    for (const QModelIndex &i : before)
+        sources << sourceRow(i.row());
+    m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
+    m_sortOrder = order;
+    orderRows();
+    QList<int> shownRow(rowCount());
+    for (int r = 0; r < rowCount(); ++r)
+        shownRow[sourceRow(r)] = r;
+    QModelIndexList after;
+    for (int k = 0; k < before.size(); ++k) {
+        const int source = sources[k];
+        after << (source >= 0 && source < shownRow.size() ? index(shownRow[source], before[k].column())
+                                                           : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The sorted column's title carries its arrow, and room for it.
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+    Q_EMIT SetupChanged();
 }
 
 QVariant ResultGridModel::RawValue(int row, const QString &name) const
@@ -213,6 +367,17 @@ ResultGridModel::Format ResultGridModel::ColumnFormat(int column) const
     return m_setup.value(column).format;
 }
 
+void ResultGridModel::SetWithinView(int column, bool within)
+{
+    m_setup[column].withinView = within;
+    Q_EMIT SetupChanged();
+}
+
+bool ResultGridModel::IsWithinView(int column) const
+{
+    return m_setup.value(column).withinView;
+}
+
 QVariant ResultGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -237,8 +402,13 @@ QVariant ResultGridModel::data(const QModelIndex &index, int role) const
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == m_sortColumn)
+        return Title(section) + (m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ▲") : QStringLiteral(" ▼"));
     if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
         return Title(section);
+    // A first click on a title sorts ascending, whatever the last sort was.
+    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
+        return int(Qt::AscendingOrder);
     return QSqlQueryModel::headerData(section, orientation, role);
 }
 
@@ -257,7 +427,12 @@ ResultGrid::ResultGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setSortingEnabled(false);
+    // No sort until a title is clicked: the statement's order first. The
+    // sorted column shows its arrow in its title (see the model), not as the
+    // style's indicator, which would widen every column for its room.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(false);
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -316,6 +491,8 @@ template <typename Work> void ResultGrid::querying(Work work)
 void ResultGrid::Open(const QString &sql, const QSqlDatabase &db)
 {
     querying([&] { m_model->Open(sql, db); });
+    // The statement's order until a title is clicked again.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     if (m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(0, 0));
 }
@@ -331,6 +508,7 @@ void ResultGrid::Refresh()
 void ResultGrid::Close()
 {
     m_model->Close();
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void ResultGrid::SetColumn(int column, const QString &title, int width)
@@ -361,6 +539,11 @@ void ResultGrid::SetColumnFormat(const QList<int> &columns, ResultGridModel::For
 {
     for (int c : columns)
         m_model->SetFormat(c, format);
+}
+
+void ResultGrid::SetColumnWithinView(int column)
+{
+    m_model->SetWithinView(column, true);
 }
 
 int ResultGrid::CurrentRow() const
@@ -416,7 +599,16 @@ int ResultGrid::FittedWidth(int column) const
         width = header->defaultSectionSize();
     // The title is never cut.
     width = qMax(width, header->sectionSizeHint(column));
-    return qMax(width, qMin(contentWidth(column), kMaxFittedWidth));
+    int content = qMin(contentWidth(column), kMaxFittedWidth);
+    if (m_model->IsWithinView(column)) {
+        int others = 0;
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (c != column && !isColumnHidden(c))
+                others += columnWidth(c);
+        }
+        content = qMin(content, viewport()->width() - others);
+    }
+    return qMax(width, content);
 }
 
 int ResultGrid::contentWidth(int column) const
@@ -457,6 +649,35 @@ void SumRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     initStyleOption(&opt, index);
     const auto *model = qobject_cast<const ResultGridModel *>(index.model());
     DrawSumRow(painter, opt, model && model->IsSumRow(index.row()));
+}
+
+bool SumRowDelegate::IsElided(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    if (opt.text.isEmpty())
+        return false;
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    // The style keeps a margin on either side of the text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return opt.fontMetrics.horizontalAdvance(opt.text) > textRect.width() - 2 * margin;
+}
+
+bool SumRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        if (IsElided(option, index)) {
+            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
+                               option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void DrawSumRow(QPainter *painter, QStyleOptionViewItem option, bool sumRow)

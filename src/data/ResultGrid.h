@@ -14,19 +14,24 @@ class QLabel;
 // The colour of sum rows (the row whose IsSum is 1); their text is black.
 QColor SumRowColour();
 
-// Read-only result of one statement, kept in the order the statement returns
-// it (never sorted, so the sum row stays where the statement put it, last).
+// Read-only result of one statement, in the order the statement returns it
+// until it is sorted by a column (sort): then the records are ordered by that
+// column's values (numbers and dates as such, texts in Chinese order with
+// their digits read as numbers, empty values first), rows of equal value
+// keeping the statement's order, and the sum rows stay last. Every row number
+// of this class (RawValue, DisplayText, IsSumRow, data) is a row as shown.
 // Besides the result it holds the column set-up of the screen: titles, widths,
 // shown/hidden and the number format of each column. A new statement (Open)
-// starts with an empty set-up; Refresh keeps it. The column named IsSum
-// (compared case-insensitively) is hidden unless a screen shows it.
+// starts with an empty set-up in the statement's order; Refresh keeps both.
+// The column named IsSum (compared case-insensitively) is hidden unless a
+// screen shows it.
 class ResultGridModel : public QSqlQueryModel
 {
     Q_OBJECT
 public:
     enum class Format {
         Plain,     // the value's own text
-        Figure,    // ".##", right-aligned
+        Figure,    // ".##" with zero as "0", right-aligned
         Statement, // "0.00", right-aligned
     };
 
@@ -67,6 +72,17 @@ public:
     bool IsShown(int column) const;
     void SetFormat(int column, Format format);
     Format ColumnFormat(int column) const;
+    // A column widened for its cells only into the room the grid has left.
+    void SetWithinView(int column, bool within);
+    bool IsWithinView(int column) const;
+
+    // Orders the rows by `column` (see above); a column < 0 (or outside the
+    // result) brings back the statement's order. Current and selected rows
+    // of views follow their rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column sorted by, or -1 for the statement's order.
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -83,15 +99,25 @@ private:
         int width = -1;
         int shown = -1; // -1 default, 0 hidden, 1 shown
         Format format = Format::Plain;
+        bool withinView = false;
     };
 
     void run(const QString &sql, const QString &connectionName);
+    // The row of the statement's result shown as `row`.
+    int sourceRow(int row) const;
+    QVariant sourceValue(int sourceRow, int column) const;
+    // Sets m_order for the current sort; views are told by the caller.
+    void orderRows();
 
     bool m_open = false;
     QString m_sql;
     QString m_connectionName;
     int m_sumColumn = -1;
     QHash<int, ColumnSetup> m_setup;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // The statement's row of each shown row; empty for the statement's order.
+    QList<int> m_order;
 };
 
 // One shown column of a grid, as the export needs it.
@@ -104,7 +130,10 @@ struct GridColumn
 };
 
 // The read-only grid of every result screen, owning its model. Rows are
-// selected whole; nothing is edited or sorted. Cells of the sum row are drawn
+// selected whole; nothing is edited. A click on a column's title sorts the
+// rows by it, ascending first, a second click the other way (the sum row
+// stays last), and its title shows " ▲" or " ▼"; a new statement (Open)
+// shows the statement's order again, Refresh keeps the sort. Cells of the sum row are drawn
 // in SumRowColour with black text, also when selected. While a statement
 // runs (Open, Refresh) the grid shows that it is working: the wait cursor and
 // the text QueryingText over the grid, painted before the statement starts
@@ -138,6 +167,10 @@ public:
     // Hides the column of that name (case-insensitive); nothing when absent.
     void HideColumn(const QString &name);
     void SetColumnFormat(const QList<int> &columns, ResultGridModel::Format format);
+    // The column (a remark, say) is widened for its cells only into the room
+    // the viewport leaves beside the other shown columns, so its long texts
+    // never make the grid scroll sideways; they show whole in the tooltip.
+    void SetColumnWithinView(int column);
 
     // The current row, or -1; whether it is the sum row; its values.
     int CurrentRow() const;
@@ -152,8 +185,9 @@ public:
     // when the screen set none) is the least; the column is widened to show
     // its whole title, and to show the widest cell of the first screenful of
     // rows (at least kFittedRows rows, and the last row, where the sum row
-    // stands) up to kMaxFittedWidth pixels. Set again after every change of
-    // the set-up and after Open and Refresh.
+    // stands) up to kMaxFittedWidth pixels (a column within view only into
+    // the room left, see SetColumnWithinView). Set again after every change
+    // of the set-up and after Open and Refresh.
     int FittedWidth(int column) const;
     static constexpr int kFittedRows = 40;
     static constexpr int kMaxFittedWidth = 320;
@@ -178,7 +212,8 @@ void SetGridColumns(ResultGrid *grid, const QStringList &titles, const QList<int
 
 // The cell painter of result grids: a cell of a row whose IsSum is 1 is
 // filled with SumRowColour and drawn with black text whatever its selection
-// state (DrawSumRow); other cells are drawn the usual way.
+// state (DrawSumRow); other cells are drawn the usual way. A cell whose text
+// is cut short (elided) shows its whole text as a tooltip.
 class SumRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -186,6 +221,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // True when the cell's text does not fit in `option`'s rectangle.
+    bool IsElided(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };
 
 // Draws one cell described by `option` (already filled from its index); with

@@ -13,13 +13,14 @@ constexpr int kPermissionTransferOut = 14;
 constexpr int kGridWidth = 880;
 constexpr int kHeight = 560;
 constexpr int kPermissionCost = 29;
+constexpr int kRemarkColumn = 7;
 
 const StockQueryKind kLosses{"TPdtLossQryFrm", "库存损耗查询", "grdLosses", &PdtStockDao::LossQuery,
                              "损耗数量", "损耗成本", "损耗总成本", EntryKind::Loss, ReversalAction::BookingPermission(EntryKind::Loss)};
 const StockQueryKind kImports{"TPdtImportQryFrm", "库存导入查询", "grdImports", &PdtStockDao::ImportQuery,
                               "导入数量", "导入成本", "导入总成本", EntryKind::StockChange,
                               ReversalAction::BookingPermission(EntryKind::StockChange)};
-const StockQueryKind kExports{"TPdtExportQryFrm", "库存导出查询", "grdExports", &PdtStockDao::ExportQuery,
+const StockQueryKind kExports{"TPdtExportQryFrm", "库存转出查询", "grdExports", &PdtStockDao::ExportQuery,
                               "转出数量", "转出成本", "转出总成本", EntryKind::StockChange, kPermissionTransferOut};
 
 ResultScreen::Columns columnsOf(const StockQueryKind &kind)
@@ -40,9 +41,10 @@ StockQueryWindow::StockQueryWindow(const StockQueryKind &kind, QWidget *parent)
 {
     m_begin = AddDate(QStringLiteral("起始日期:"), QStringLiteral("dtpBegin"));
     m_end = AddDate(QStringLiteral("结束日期:"), QStringLiteral("dtpEnd"));
-    FinishLayout(QString::fromUtf8(kind.gridName), kGridWidth, kHeight);
-    ReversalAction::AddPicture(Toolbar(), this, Grid(), ReversalAction::RecordsOf(kind.entry, kind.entryPermission),
-                               [this] { Query(); });
+    FinishLayout(QString::fromUtf8(kind.gridName), kGridWidth, kHeight, [this, &kind](ResultGrid *grid) {
+        ReversalAction::AddPicture(Toolbar(), this, grid, ReversalAction::RecordsOf(kind.entry, kind.entryPermission),
+                                   [this] { Query(); });
+    });
 }
 
 void StockQueryWindow::Opened()
@@ -57,6 +59,9 @@ void StockQueryWindow::Query()
 {
     PdtStockDao dao;
     ResultScreen::Show(Grid(), (dao.*m_kind.statement)(m_begin->date(), m_end->date()), columnsOf(m_kind));
+    // A long remark shows whole in its tooltip rather than widening the
+    // grid past the window.
+    Grid()->SetColumnWithinView(kRemarkColumn);
 }
 
 TPdtLossQryFrm::TPdtLossQryFrm(QWidget *parent) : StockQueryWindow(kLosses, parent) {}

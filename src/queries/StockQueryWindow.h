@@ -28,7 +28,9 @@ struct StockQueryKind
 
 // The stock movements of one kind (losses, stock brought in, stock
 // transferred out) between "起始日期:" and "结束日期:", newest first with the
-// sum row last; the cost columns need permission 29. Opening the window sets
+// sum row last; the cost columns need permission 29. The toolbar reads 查询,
+// 导出, 冲销, 退出 as on the other record windows; a long remark shows whole
+// in its tooltip instead of widening the grid past the window. Opening the window sets
 // the period to the last calendar month up to today and runs the query; the
 // panel's "查询" and the toolbar's 查询 run it too.
 class StockQueryWindow : public LineQueryWindow
@@ -69,7 +71,7 @@ public:
     explicit TPdtImportQryFrm(QWidget *parent = nullptr);
 };
 
-// "库存导出查询": stock transferred out.
+// "库存转出查询": stock transferred out, named as the menu names it.
 class TPdtExportQryFrm : public StockQueryWindow
 {
     Q_OBJECT

@@ -3,12 +3,14 @@
 #include "ChartRules.h"
 
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 class QChart;
 class QChartView;
 class QFont;
+class QSpinBox;
 class QWidget;
 
 // The pieces every chart window draws with: one look (the warm background,
@@ -21,14 +23,34 @@ namespace ChartPieces {
 QChartView *NewChartView(QWidget *parent, const QString &title, const QString &objectName);
 
 // Replaces what `chart` shows by twelve bars, months 1 to 12 ("1月" ...),
-// each marked with its value; the value axis reads "N" + `unit`.
+// each marked with its value; the value axis reads "N" + `unit`. The marks
+// stand level while they fit beside each other and upright otherwise
+// (ChartRules::BarMarkAngle), with room kept above the bars for them; both
+// follow the chart's plot area.
 void ShowMonthBars(QChart *chart, const QList<ChartPoint> &months, const QString &seriesName,
                    const QString &unit);
 
 // Replaces what `chart` shows by a pie of `rows` after the pie rules
-// (ChartRules::PieSlices). Each slice is marked with its label, followed by
-// its value when `markValues`; the legend lists every slice with its value.
-void ShowPie(QChart *chart, const QList<ChartPoint> &rows, bool markValues);
+// (ChartRules::PieSlices with `namedSlices`). The legend lists every slice
+// with its value. Slices wide enough to carry a mark get one outside the
+// rim (ChartRules::PlacePieMarks): its label, followed by its value when
+// `markValues`; the marks are placed again whenever the chart's plot area
+// changes, so they never overlap and are never cut off.
+void ShowPie(QChart *chart, const QList<ChartPoint> &rows, bool markValues,
+             int namedSlices = ChartRules::DefaultNamedSlices);
+
+// The marks the pie of `chart` shows now: text and box in the chart's
+// coordinates, in slice order.
+struct ShownMark
+{
+    QString text;
+    QRectF box;
+};
+QList<ShownMark> PieMarks(const QChart *chart);
+
+// The box of "显示项数：" (spnNamedSlices): how many slices of a pie keep
+// their names (ChartRules' bounds and default), the rest being "其他".
+QSpinBox *NewNamedSlicesBox(QWidget *parent);
 
 // The text a slice of `point` carries.
 QString SliceLabel(const ChartPoint &point, bool markValues);

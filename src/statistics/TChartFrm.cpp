@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,6 +54,14 @@ TChartFrm::TChartFrm(QWidget *parent, Config config) : QDialog(parent), m_config
     m_years = addList(line, m_panel, QStringLiteral("统计年份："), QStringLiteral("cmbYear"), 90);
     if (m_config.months != Months::None)
         m_months = addList(line, m_panel, QStringLiteral("统计月份："), QStringLiteral("cmbMonth"), 90);
+    if (m_config.kind == Kind::Pie) {
+        m_named = ChartPieces::NewNamedSlicesBox(m_panel);
+        auto *label = new QLabel(QStringLiteral("显示项数："), m_panel);
+        label->setBuddy(m_named);
+        line->addWidget(label);
+        line->addWidget(m_named);
+        line->addSpacing(12);
+    }
     auto *redraw = new QPushButton(QStringLiteral("重新生成"), m_panel);
     redraw->setObjectName(QStringLiteral("btnRedraw"));
     line->addWidget(redraw);
@@ -74,6 +83,9 @@ TChartFrm::TChartFrm(QWidget *parent, Config config) : QDialog(parent), m_config
 
     connect(redraw, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { Redraw(); }); });
     connect(save, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { SavePicture(); }); });
+    if (m_named) {
+        connect(m_named, &QSpinBox::valueChanged, this, [this] { GuardAction(this, [this] { Redraw(); }); });
+    }
 }
 
 QChart *TChartFrm::Chart() const
@@ -113,7 +125,7 @@ void TChartFrm::Redraw()
     if (m_config.kind == Kind::MonthBars)
         ChartPieces::ShowMonthBars(Chart(), rows, m_config.seriesName, m_config.unit);
     else
-        ChartPieces::ShowPie(Chart(), rows, true);
+        ChartPieces::ShowPie(Chart(), rows, true, m_named->value());
 }
 
 void TChartFrm::fitToChart()

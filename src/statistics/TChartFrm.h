@@ -10,9 +10,12 @@ class QChartView;
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QSpinBox;
 
 // A chart window over a year (and a month): a panel line with "统计年份："
-// (and "统计月份："), "重新生成" and "保存图片", and the chart below it. The
+// (and "统计月份："), for a pie "显示项数：" (how many slices keep their
+// names, the rest being "其他"; a change draws the pie again), "重新生成"
+// and "保存图片", and the chart below it. The
 // year and month lists are filled and set to today at every opening, and
 // the chart is drawn then; "重新生成" draws it again for the chosen period.
 // The four sales and profit windows are configurations of it.
@@ -40,6 +43,8 @@ public:
     };
 
     QChartView *ChartView() const { return m_view; }
+    // "显示项数：" of a pie; null for bars.
+    QSpinBox *NamedSlicesBox() const { return m_named; }
     QChart *Chart() const;
 
     // Draws the chart of the chosen period. Throws DbError.
@@ -60,6 +65,7 @@ private:
     QFrame *m_panel = nullptr;
     QComboBox *m_years = nullptr;
     QComboBox *m_months = nullptr;
+    QSpinBox *m_named = nullptr;
     QChartView *m_view = nullptr;
 };
 

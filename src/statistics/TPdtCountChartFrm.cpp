@@ -10,10 +10,13 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
@@ -65,6 +68,16 @@ TPdtCountChartFrm::TPdtCountChartFrm(QWidget *parent) : QDialog(parent)
     m_costBox = chartBox(m_tabs, m_cost);
     m_tabs->addTab(m_piecesBox, QStringLiteral("库存件数分布"));
     m_tabs->addTab(m_costBox, QStringLiteral("库存成本分布"));
+    // "显示项数：" in the tabs' free corner, beside the pies it governs.
+    auto *corner = new QWidget(m_tabs);
+    auto *cornerLine = new QHBoxLayout(corner);
+    cornerLine->setContentsMargins(0, 0, 4, 2);
+    m_named = ChartPieces::NewNamedSlicesBox(corner);
+    auto *namedLabel = new QLabel(QStringLiteral("显示项数："), corner);
+    namedLabel->setBuddy(m_named);
+    cornerLine->addWidget(namedLabel);
+    cornerLine->addWidget(m_named);
+    m_tabs->setCornerWidget(corner, Qt::TopRightCorner);
     m_tabs->resize(kTabsWidth, kTabsHeight);
     // The boxes get their size when the tabs are laid out; the pies follow.
     m_piecesBox->installEventFilter(this);
@@ -72,6 +85,7 @@ TPdtCountChartFrm::TPdtCountChartFrm(QWidget *parent) : QDialog(parent)
     connect(m_tree, &TPdtTreeFrm::NodeSelected, this, [this] { GuardAction(this, [this] { nodeChanged(); }); });
     connect(m_build, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { BuildCharts(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { GuardAction(this, [this] { SavePicture(); }); });
+    connect(m_named, &QSpinBox::valueChanged, this, [this] { GuardAction(this, [this] { BuildCharts(); }); });
 
     // The root is chosen and shown once at creation.
     GuardAction(this, [this] {
@@ -153,7 +167,7 @@ void TPdtCountChartFrm::BuildCharts()
     ChartPieces::ShowPie(m_pieces->chart(),
                          dao.ReadChartPoints(dao.GetStockDistributionSql(false, node), QStringLiteral("Pdt_Name"),
                                              QStringLiteral("PdtCount")),
-                         false);
+                         false, m_named->value());
     // Cost figures are shown only to those who may see them.
     const bool cost = CommonInfo::GetInstance().HasPermission(kPermissionCost);
     m_tabs->setTabEnabled(1, cost);
@@ -161,7 +175,7 @@ void TPdtCountChartFrm::BuildCharts()
                          cost ? dao.ReadChartPoints(dao.GetStockDistributionSql(true, node),
                                                     QStringLiteral("Pdt_Name"), QStringLiteral("PdtCost"))
                               : QList<ChartPoint>(),
-                         false);
+                         false, m_named->value());
     sizeCharts();
 }
 

@@ -8,6 +8,7 @@ class QChart;
 class QChartView;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QTabWidget;
 class TPdtTreeFrm;
 class TQryFrm;
@@ -17,8 +18,10 @@ class TQryFrm;
 // product (one slice per style variant in stock, narrowed by the style
 // values chosen in the product panel); two tabs hold the pies by pieces
 // ("库存件数分布") and by cost ("库存成本分布"). "生成图表" draws both for
-// the current choice, as does opening the window; "保存图片" saves the pie
-// of the tab shown. The cost pie needs the cost permission.
+// the current choice, as does opening the window, and so does a change of
+// "显示项数：" (how many slices keep their names, the rest being "其他");
+// "保存图片" saves the pie of the tab shown. The cost pie needs the cost
+// permission.
 class TPdtCountChartFrm : public QDialog
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
     QTabWidget *Tabs() const { return m_tabs; }
     QChartView *PiecesView() const { return m_pieces; }
     QChartView *CostView() const { return m_cost; }
+    QSpinBox *NamedSlicesBox() const { return m_named; }
 
     // Draws both pies of the chosen node and style values. Throws DbError.
     void BuildCharts();
@@ -56,4 +60,5 @@ private:
     QChartView *m_cost = nullptr;
     QPushButton *m_build = nullptr;
     QPushButton *m_save = nullptr;
+    QSpinBox *m_named = nullptr;
 };

@@ -167,7 +167,7 @@ TEST_P(ExportTest, WritesEveryRecordOnceWithNumbersAsNumbersAndTextsAsText)
             EXPECT_NEAR(c["value"].toDouble(), e.value.toDouble(), 1e-12) << e.cell;
     }
     // The figure the grid shows, kept as a number.
-    EXPECT_EQ(m_grid->Model()->DisplayText(0, 3), ".23");
+    EXPECT_EQ(m_grid->Model()->DisplayText(0, 3), "0.23");
     EXPECT_FALSE(book["formulas"].toBool());
     // Empty texts leave the cell empty.
     EXPECT_TRUE(WorkbookCell(book, "E3")["value"].isNull());
@@ -197,20 +197,21 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
     ASSERT_FALSE(book.isEmpty());
     ASSERT_EQ(book["maxRow"].toInt(), 6);
 
-    // ".##" cells: at most two decimals, no trailing zeros, no bare point,
-    // zero shown empty as on the screen; "0.00" cells always two decimals.
-    const QString cents = "0.##", whole = "0;-0;", statement = "0.00", general = "General";
+    // One number format per column: ".##" cells the general form (the figure
+    // rounded to the cent shows at most two decimals, no trailing zeros, no
+    // bare point, zero as 0, as on the screen); "0.00" cells two decimals.
+    const QString statement = "0.00", general = "General";
     const struct
     {
         const char *cell;
         double value;
         QString format;
     } expected[] = {
-        {"B2", 4.89, cents},  {"C2", 4.89, statement},  {"D2", 1.23456, general},
-        {"B3", 3, whole},     {"C3", 3, statement},     {"D3", 2, general},
-        {"B4", 0, whole},     {"C4", 0, statement},     {"D4", 0, general},
-        {"B5", -1.01, cents}, {"C5", -1.01, statement}, {"D5", -7.5, general},
-        {"B6", 12.35, cents}, {"C6", 6.88, statement},
+        {"B2", 4.89, general},  {"C2", 4.89, statement},  {"D2", 1.23456, general},
+        {"B3", 3, general},     {"C3", 3, statement},     {"D3", 2, general},
+        {"B4", 0, general},     {"C4", 0, statement},     {"D4", 0, general},
+        {"B5", -1.01, general}, {"C5", -1.01, statement}, {"D5", -7.5, general},
+        {"B6", 12.35, general}, {"C6", 6.88, statement},
     };
     for (const auto &e : expected) {
         const QJsonObject c = WorkbookCell(book, e.cell);
@@ -221,11 +222,13 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
     // Each exported figure, formatted as its column is, is the text the grid shows.
     for (int r = 0; r < 5; ++r) {
         const QString at = QString::number(r + 2);
-        EXPECT_EQ(FormatFigure(WorkbookCell(book, "B" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 1)) << r;
+        EXPECT_EQ(FormatGridFigure(WorkbookCell(book, "B" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 1))
+            << r;
         EXPECT_EQ(FormatStatement(WorkbookCell(book, "C" + at)["value"].toDouble()), m_grid->Model()->DisplayText(r, 2))
             << r;
     }
     EXPECT_EQ(m_grid->Model()->DisplayText(0, 1), "4.89");
+    EXPECT_EQ(m_grid->Model()->DisplayText(2, 1), "0");
 
     // The sum row has the grid's fill across all its cells, records none.
     for (const char *name : {"A6", "B6", "C6", "D6"}) {
@@ -234,6 +237,26 @@ TEST_P(ExportTest, FiguresAreTheShownFiguresWithTheColumnsNumberFormat)
     }
     for (const char *name : {"A2", "B2", "C5", "D5"})
         EXPECT_TRUE(WorkbookCell(book, name)["fill"].isNull()) << name;
+}
+
+// The sheet holds the rows in the order the grid shows them, sorted or not.
+TEST_P(ExportTest, TheSheetFollowsTheGridsSortedOrder)
+{
+    openStockList();
+    m_grid->Model()->sort(3, Qt::DescendingOrder); // amounts 3.38 6 0 0.23
+    const QString file = path("sorted.xlsx");
+    ASSERT_TRUE(DBGrid2Excel(m_grid, file));
+    const QJsonObject book = ReadWorkbook(file);
+    ASSERT_FALSE(book.isEmpty());
+    QStringList codes;
+    for (int r = 2; r <= 6; ++r)
+        codes << WorkbookCell(book, "A" + QString::number(r))["value"].toString();
+    EXPECT_EQ(codes, QStringList({"P02", "007", "P04", "P03", "合计"}));
+    EXPECT_EQ(WorkbookCell(book, "D5")["value"].toDouble(), 0);
+    EXPECT_EQ(WorkbookCell(book, "D5")["type"].toString(), "n");
+    // The sheet's title is the column's title, without the grid's arrow.
+    EXPECT_EQ(m_grid->Model()->headerData(3, Qt::Horizontal).toString(), "总成本 ▼");
+    EXPECT_EQ(WorkbookCell(book, "D1")["value"].toString(), "总成本");
 }
 
 TEST_P(ExportTest, AOneRecordResultFillsOneRow)

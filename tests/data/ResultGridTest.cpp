@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -60,6 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1e15, "1000000000000000", "1000000000000000.00"},
                       FormatCase{std::numeric_limits<double>::quiet_NaN(), "", ""},
                       FormatCase{std::numeric_limits<double>::infinity(), "", ""}));
+
+// The figures of grid columns: a zero is "0", never blank, and the text is
+// what a spreadsheet's general form shows of the same rounded figure.
+TEST(GridFigures, ShowZeroAsZeroAndADigitBeforeThePoint)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0.0, "0"},         {-0.0, "0"},       {0.004, "0"},      {-0.004, "0"},   {1e-7, "0"},
+        {0.005, "0.01"},    {-0.005, "-0.01"}, {0.5, "0.5"},      {-0.25, "-0.25"}, {12.5, "12.5"},
+        {100.0, "100"},     {0.995, "1"},      {-99.995, "-100"}, {2.675, "2.68"}, {0.1 + 0.2, "0.3"},
+        {1234567.891, "1234567.89"},           {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatGridFigure(c.value), QString::fromUtf8(c.text)) << "value " << c.value;
+}
 
 TEST(RoundCents, RoundsHalfAwayFromZeroAndNeverGivesNegativeZero)
 {
@@ -172,9 +191,9 @@ TEST_P(ResultGridTest, ShowsTheResultWithTheSumRowLastHiddenIsSumAndFigures)
         int column;
         const char *text;
     } shown[] = {
-        {2, 2, "3"},   {2, 3, "1.13"}, {2, 4, "3.38"}, {1, 2, ".5"},  {1, 3, "12"},
-        {1, 4, "6"},   {0, 2, ""},     {0, 3, "7.33"}, {0, 4, ""},    {3, 2, "3.5"},
-        {3, 3, ""},    {3, 4, "9.38"}, {2, 5, "it's 100%"}, {0, 5, "C:\\备注"}, {2, 1, "红茶"},
+        {2, 2, "3"},   {2, 3, "1.13"}, {2, 4, "3.38"}, {1, 2, "0.5"}, {1, 3, "12"},
+        {1, 4, "6"},   {0, 2, "0"},    {0, 3, "7.33"}, {0, 4, "0"},   {3, 2, "3.5"},
+        {3, 3, "0"},   {3, 4, "9.38"}, {2, 5, "it's 100%"}, {0, 5, "C:\\备注"}, {2, 1, "红茶"},
     };
     for (const auto &s : shown)
         EXPECT_EQ(model->data(model->index(s.row, s.column)).toString(), QString::fromUtf8(s.text))
@@ -219,6 +238,76 @@ TEST_P(ResultGridTest, KeepsTheRowsInTheStatementsOrder)
     EXPECT_EQ(m_grid->Model()->DisplayText(0, 0), "合计");
     EXPECT_EQ(m_grid->Model()->DisplayText(3, 0), "P03");
     EXPECT_FALSE(m_grid->Model()->IsSumRow(3));
+}
+
+// A click on a column's title orders the records by the column's values
+// (numbers by value, texts in Chinese order, digits by value), a second click
+// the other way; the sum row stays last; the current row follows its record;
+// Refresh keeps the order, a new statement brings back the statement's.
+TEST_P(ResultGridTest, AClickOnATitleSortsTheRecordsAndTheSumRowStaysLast)
+{
+    addStock("P04", "黑茶", "", 12, 2.5);
+    // Texts the way SQLite may hand figures over; day numbers with digits.
+    const QString sql = QStringLiteral(
+        "select PdtCode, Pdt_Name, Amount, Day, IsSum, Id from ("
+        "select a.PdtCode, b.Pdt_Name, cast(a.PdtCount * a.PdtPrice as varchar(30)) as Amount, "
+        "case a.PdtCode when 'P01' then '9日' when 'P02' then '10日' when 'P03' then '2日' else '10日' end "
+        "as Day, '0' as IsSum, a.Id from PdtCount a left join ProductDefine b on a.PdtCode = b.PdtCode "
+        "union all select '合计', '', '38.5', '', '1', 0) t order by Id desc");
+    m_grid->Open(sql);
+    m_grid->SetColumnFormat({2}, Format::Figure);
+    m_grid->show();
+    QHeaderView *header = m_grid->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    const auto codes = [&] {
+        QStringList out;
+        for (int r = 0; r < m_grid->RowCount(); ++r)
+            out << m_grid->Model()->DisplayText(r, 0);
+        return out.join(' ');
+    };
+    ASSERT_EQ(codes(), "P04 P03 P02 P01 合计");
+    // Amounts 30, 0, 6, 3.375: by value, not by text ("0" "3.38" "30" "6").
+    m_grid->setCurrentIndex(m_grid->Model()->index(1, 0)); // P03
+    const struct
+    {
+        int column;
+        const char *order;
+    } clicks[] = {
+        {2, "P03 P01 P02 P04 合计"},  // amount, ascending
+        {2, "P04 P02 P01 P03 合计"},  // again: the other way
+        {1, "P03 P04 P01 P02 合计"},  // names: 白 黑 红 绿 by their reading
+        {3, "P03 P01 P04 P02 合计"},  // 2日 9日 10日 10日, equal days in the statement's order
+        {3, "P04 P02 P01 P03 合计"},
+        {0, "P01 P02 P03 P04 合计"},
+    };
+    for (const auto &c : clicks) {
+        click(c.column);
+        EXPECT_EQ(codes(), QString::fromUtf8(c.order)) << "column " << c.column;
+        EXPECT_TRUE(m_grid->Model()->IsSumRow(m_grid->RowCount() - 1));
+        EXPECT_EQ(m_grid->CurrentValue(0).toString(), "P03") << "the current record follows";
+        EXPECT_EQ(m_grid->Model()->SortColumn(), c.column);
+        // Its title shows the direction, and is not cut for it.
+        const QString title = m_grid->Model()->headerData(c.column, Qt::Horizontal).toString();
+        EXPECT_TRUE(title.endsWith(m_grid->Model()->SortOrder() == Qt::AscendingOrder ? " ▲" : " ▼"))
+            << title.toStdString();
+        EXPECT_GE(m_grid->columnWidth(c.column), header->sectionSizeHint(c.column));
+    }
+    EXPECT_EQ(m_grid->Model()->DisplayText(2, 2), "0");
+    EXPECT_EQ(m_grid->Model()->DisplayText(4, 2), "38.5");
+
+    // Refresh keeps the sort, also for a new record; a new statement does not.
+    addStock("P00", "茶", "", 1, 1);
+    m_grid->Refresh();
+    EXPECT_EQ(codes(), "P00 P01 P02 P03 P04 合计");
+    m_grid->Open(sql);
+    EXPECT_EQ(codes(), "P00 P04 P03 P02 P01 合计");
+    EXPECT_EQ(m_grid->Model()->SortColumn(), -1);
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    click(2);
+    EXPECT_EQ(codes(), "P03 P00 P01 P02 P04 合计") << "a first click sorts ascending again";
 }
 
 TEST_P(ResultGridTest, ReadsTheCurrentRowByColumnNameAndRefreshKeepsTheSetup)

@@ -35,6 +35,24 @@ expect_file "$prefix/share/man/man1/lumora.1.gz"
 expect_file "$prefix/share/doc/lumora/README.md"
 expect_file "$prefix/share/doc/lumora/copyright"
 
+# Free software under GPL-3.0-or-later: Debian's machine-readable copyright
+# file naming the system's copy of the licence, the same licence in the
+# metadata, and no homepage or address the project does not have.
+copyright="$prefix/share/doc/lumora/copyright"
+if [ -f "$copyright" ]; then
+  head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not in Debian's machine-readable form"
+  grep -q '^License: GPL-3+$' "$copyright" || fail "the copyright file does not give GPL-3+"
+  grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not name the licence text"
+fi
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/$id.metainfo.xml" \
+  || fail "the metadata does not give GPL-3.0-or-later"
+grep -qi 'homepage\|lumora\.io' "$prefix/share/metainfo/$id.metainfo.xml" && fail "the metadata names a homepage"
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$src/LICENSE" && grep -q 'Version 3, 29 June 2007' "$src/LICENSE" \
+  || fail "LICENSE does not hold the GPL's text"
+grep -q 'Homepage\|HOMEPAGE' "$src/dist/CMakeLists.txt" && fail "the package names a homepage"
+
 desktop="$prefix/share/applications/$id.desktop"
 grep -q '^Categories=.*Office;.*Finance;' "$desktop" || fail "desktop entry is not in Office and Finance"
 grep -q '^Name\[zh_CN\]=' "$desktop" || fail "desktop entry has no Chinese name"

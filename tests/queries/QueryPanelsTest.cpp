@@ -336,7 +336,7 @@ TEST_P(QueryPanelTest, ResultScreenSetsUpTheGrid)
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(model->Title(0), "名称");
     EXPECT_EQ(model->Width(1), 60);
-    EXPECT_EQ(model->DisplayText(0, 1), ".5");
+    EXPECT_EQ(model->DisplayText(0, 1), "0.5");
     EXPECT_FALSE(model->IsShown(model->ColumnOf("IsSum")));
     EXPECT_FALSE(model->IsShown(model->ColumnOf("Id")));
     EXPECT_TRUE(model->IsSumRow(1));

@@ -8,6 +8,8 @@
 #include "AppPaths.h"
 #include "AppSession.h"
 #include "MainWindowKit.h"
+#include "PdtStockDao.h"
+#include "PictureToolbar.h"
 #include "ResultGrid.h"
 #include "Screenshots.h"
 #include "StockQueryWindow.h"
@@ -16,7 +18,12 @@
 #include "TradeQueryWindow.h"
 #include "WindowTestKit.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateEdit>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
@@ -159,7 +166,7 @@ TEST_P(RecordQueryWindowsTest, EachWindowHasItsTitlesWidthsFiguresAndSumRow)
         {Kind::Imports, "库存导入查询",
          {"商品编码", "商品名称", "规格", "导入数量", "导入成本", "导入总成本", "操作员", "备注"},
          {80, 80, 300, 60, 60, 80, 60, 150}, {3, 4, 5}, 1},
-        {Kind::Exports, "库存导出查询",
+        {Kind::Exports, "库存转出查询",
          {"商品编码", "商品名称", "规格", "转出数量", "转出成本", "转出总成本", "操作员", "备注"},
          {80, 80, 300, 60, 60, 80, 60, 150}, {3, 4, 5}, 1},
     };
@@ -193,9 +200,57 @@ TEST_P(RecordQueryWindowsTest, EachWindowHasItsTitlesWidthsFiguresAndSumRow)
                 EXPECT_TRUE(w->rect().contains(part->geometry())) << part->objectName().toStdString();
             }
         }
+        // One toolbar order on every record window.
+        QStringList pictures;
+        for (QAbstractButton *p : w->findChild<PictureToolbar *>()->Pictures())
+            pictures << p->accessibleName();
+        EXPECT_EQ(pictures, QStringList({"查询", "导出", "冲销", "退出"}));
         SaveScreenshot(w.get(), QStringLiteral("record-query-%1").arg(int(c.kind)));
     }
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+// A long remark in a stock window: the grid does not scroll sideways for it,
+// the cell shows what fits and its tooltip the whole remark.
+TEST_P(RecordQueryWindowsTest, ALongRemarkShowsWholeInItsTooltipWithoutASidewaysScroll)
+{
+    const QString remark = QStringLiteral("仓库漏水，整箱受潮发霉，已拍照留底，等供应商来人核对后再决定是否退回或折价处理，"
+                                          "另有两件包装破损");
+    PdtStockDao().SaveLoss("P0102", "", 1, QDate(2024, 5, 20), login.UserId, remark, {}, {});
+    TPdtLossQryFrm w;
+    w.show();
+    setPeriod(&w);
+    child(&w, "tbQuery")->click();
+    ResultGrid *grid = w.Grid();
+    QCoreApplication::processEvents();
+    int row = -1;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        if (grid->Model()->DisplayText(r, 7) == remark)
+            row = r;
+    ASSERT_GE(row, 0);
+    int shown = 0;
+    for (int c = 0; c < grid->Model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            shown += grid->columnWidth(c);
+    EXPECT_LE(shown, grid->viewport()->width());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_LT(grid->columnWidth(7), grid->fontMetrics().horizontalAdvance(remark));
+
+    const QRect cell = grid->visualRect(grid->Model()->index(row, 7));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), remark);
+    // A short remark that fits shows no tooltip.
+    int shortRow = -1;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        if (grid->Model()->DisplayText(r, 7) == QStringLiteral("受潮"))
+            shortRow = r;
+    ASSERT_GE(shortRow, 0);
+    const QRect fits = grid->visualRect(grid->Model()->index(shortRow, 7));
+    QHelpEvent quiet(QEvent::ToolTip, fits.center(), grid->viewport()->mapToGlobal(fits.center()));
+    QApplication::sendEvent(grid->viewport(), &quiet);
+    EXPECT_NE(QToolTip::text(), QStringLiteral("受潮"));
+    SaveScreenshot(&w, "loss-query-long-remark");
 }
 
 TEST_P(RecordQueryWindowsTest, GatedColumnsFollowTheFlagAtEachQueryAndTheExportHoldsWhatIsShown)
@@ -399,7 +454,7 @@ TEST_P(RecordQueryWindowsTest, TheMainWindowOpensTheNineFunctionsWithTheirFlags)
                             {2, 3, 7, "TSupplierReturnQryFrm:供应商退货查询"}, {2, 3, 16, ""},
                             {3, 2, 12, "TPdtLossQryFrm:库存损耗查询"}, {3, 2, 16, ""},
                             {3, 4, 13, "TPdtImportQryFrm:库存导入查询"}, {3, 4, 16, ""},
-                            {3, 6, 14, "TPdtExportQryFrm:库存导出查询"}, {3, 6, 16, ""},
+                            {3, 6, 14, "TPdtExportQryFrm:库存转出查询"}, {3, 6, 16, ""},
                             {4, 2, 16, "TPdtSellDetailFrm:销售明细查询"}, {4, 2, 15, ""},
                             {4, 3, 16, "TPdtBuyDetailFrm:采购明细查询"}, {4, 3, 15, ""},
                         });

@@ -187,7 +187,7 @@ TEST_P(SalesPerformanceWindowsTest, AnAdministratorChoosesAnySalesperson)
     child(&w, "btnQuery")->click();
     ASSERT_EQ(w.Grid()->RowCount(), 12);
     const QStringList rows = gridRows(w.Grid());
-    EXPECT_EQ(rows[0], QStringLiteral("1月||"));
+    EXPECT_EQ(rows[0], QStringLiteral("1月|0|0"));
     EXPECT_EQ(rows[2], QStringLiteral("3月|5.75|275"));
     choose(seller, QStringLiteral("小李"));
     child(&w, "tbQuery")->click();
