@@ -63,6 +63,61 @@ TEST_P(ErrorTextsTest, AFailedStatementIsShownWithoutItsText)
     }
 }
 
+// Another computer restored these books into a new database and marked
+// them: a computer still logged in is refused at its next save, told where
+// the new books are, and nothing of the save is stored.
+TEST_P(ErrorTextsTest, ReplacedBooksRefuseEverySaveNamingTheNewBooks)
+{
+    const QString newBooks = QStringLiteral("postgresql://shop@10.0.0.9:5432/books_restored_20261213_101500");
+    SysDao here;
+    here.SaveSetting(QStringLiteral("Probe"), QStringLiteral("before"));
+    m_other = m_db->openSecondConnection(QStringLiteral("restoring-computer"));
+    SysDao(m_other).SaveSetting(DbConnector::ReplacedBySetting(), newBooks);
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> save;
+    } saves[] = {
+        {"a setting", [] { SysDao().SaveSetting(QStringLiteral("Probe"), QStringLiteral("after")); }},
+        {"a row of its own", [] {
+             BaseDao().InsertRow(QStringLiteral("PdtCost"), {QStringLiteral("PdtPrice"), QStringLiteral("CostYear"),
+                                                             QStringLiteral("CostMonth")},
+                                 {1.5, 2026, 12});
+         }},
+    };
+    for (const auto &s : saves) {
+        try {
+            s.save();
+            ADD_FAILURE() << s.what << " was saved into replaced books";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.ErrorKind(), DbError::Kind::Replaced) << s.what;
+            EXPECT_TRUE(e.Message().contains(newBooks)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("这次的修改没有保存"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(SysDao(m_other).LoadSetting(QStringLiteral("Probe")), QStringLiteral("before"));
+    EXPECT_EQ(BaseDao(m_other).SelectBound(QStringLiteral("select count(*) from PdtCost where CostYear = ?"), {2026})
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              0);
+    // The books can still be read.
+    EXPECT_EQ(here.LoadSetting(QStringLiteral("Probe")), QStringLiteral("before"));
+
+    // A window's action shows the message as it stands; a save screen too.
+    RecordingSeamScope seam;
+    EXPECT_FALSE(GuardAction(nullptr, [] { SysDao().SaveSetting(QStringLiteral("Probe"), QStringLiteral("x")); }));
+    ASSERT_EQ(seam->messages.size(), 1);
+    EXPECT_TRUE(seam->messages[0].startsWith(QStringLiteral("error:账本 "))) << seam->messages[0].toStdString();
+    EXPECT_TRUE(seam->messages[0].contains(newBooks));
+    try {
+        SysDao().SaveSetting(QStringLiteral("Probe"), QStringLiteral("x"));
+    } catch (const DbError &e) {
+        EXPECT_EQ(SaveRefusalText(e), e.Message());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ErrorTextsTest, ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
                          [](const auto &info) { return TestDatabase::EngineName(info.param).toStdString(); });
 
