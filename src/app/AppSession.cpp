@@ -161,7 +161,16 @@ void AppSession::showLogin()
             mountTableReader() ? mountTableReader()() : Startup::ReadMountTable());
         if (!warning.isEmpty())
             MessageSeam::Current().Warning(m_login.get(), warning);
-    });    // Books of an older version: told where the copy taken before the
+    });
+    // Books that take no changes: told before anyone types an entry that
+    // could not be saved.
+    GuardAction(m_login.get(), [this] {
+        const QString warning =
+            Startup::ReadOnlyWarning(DBMgr::GetInstance().GetConnection(), CommonInfo::GetInstance().DataPath);
+        if (!warning.isEmpty())
+            MessageSeam::Current().Warning(m_login.get(), warning);
+    });
+    // Books of an older version: told where the copy taken before the
     // upgrade is, or why they were not upgraded.
     GuardAction(m_login.get(), [this] {
         bool warning = false;

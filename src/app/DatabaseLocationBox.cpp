@@ -171,6 +171,36 @@ QString DatabaseLocationBox::ServerFieldsProblem() const
     return {};
 }
 
+bool DatabaseLocationBox::IsMaintenanceDatabase(const QString &name)
+{
+    return name == QLatin1String("postgres") || name == QLatin1String("template0")
+        || name == QLatin1String("template1");
+}
+
+QString DatabaseLocationBox::OwnDatabaseName()
+{
+    return QStringLiteral("lumora");
+}
+
+bool DatabaseLocationBox::offerOwnDatabase(const QString &found)
+{
+    const QString database = serverLocation().database;
+    if (!IsMaintenanceDatabase(database))
+        return true;
+    const QString question =
+        found
+        + QStringLiteral("数据库“%1”是数据库服务器自带的维护数据库,供服务器自身的管理工具和其他程序使用,"
+                         "不宜存放账套:账套放在其中,容易被这些工具误改或误删,备份和恢复也会牵连其中的其他数据。\n"
+                         "每套账本应放在一个单独的数据库中。要把数据库名改为“%2”吗?\n"
+                         "(改好后点击“在服务器上新建账套”,就会在服务器上新建这个数据库并在其中建立账套。)")
+              .arg(database, OwnDatabaseName());
+    if (!MessageSeam::Current().Question(this, question, QStringLiteral("账套应有单独的数据库")))
+        return false;
+    m_database->setText(OwnDatabaseName());
+    m_serverKind->setChecked(true);
+    return true;
+}
+
 void DatabaseLocationBox::onTest()
 {
     const DbLocation location = Location();
@@ -184,7 +214,19 @@ void DatabaseLocationBox::onTest()
         return;
     }
     bool usable = false;
-    const QString report = Startup::ProbeReport(DbConnector::Probe(location, Password()), location, &usable);
+    const DbConnector::ProbeAnswer answer = DbConnector::Probe(location, Password());
+    using K = DbConnector::ProbeAnswer::Kind;
+    // The server answered and holds no books there: the maintenance database
+    // is never offered as a place for new ones.
+    if (location.isServer() && IsMaintenanceDatabase(location.database)
+        && (answer.kind == K::Empty || answer.kind == K::Foreign || answer.kind == K::NoDatabase)) {
+        offerOwnDatabase(QStringLiteral("数据库服务器 %1:%2 有应答,用户“%3”登录成功。\n")
+                             .arg(location.host)
+                             .arg(location.port)
+                             .arg(location.user));
+        return;
+    }
+    const QString report = Startup::ProbeReport(answer, location, &usable);
     if (usable)
         MessageSeam::Current().Information(this, report);
     else
@@ -198,6 +240,8 @@ void DatabaseLocationBox::onCreateOnServer()
         MessageSeam::Current().Warning(this, problem);
         return;
     }
+    if (!offerOwnDatabase(QString()))
+        return;
     const DbLocation location = serverLocation();
     const QString hostPort = QStringLiteral("%1:%2").arg(location.host).arg(location.port);
     const QString question =

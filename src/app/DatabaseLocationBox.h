@@ -47,6 +47,12 @@ public:
     // Why the server fields cannot be used yet; empty when they can.
     QString ServerFieldsProblem() const;
 
+    // The databases a PostgreSQL server keeps for its own upkeep
+    // ("postgres", "template0", "template1"): no place for books.
+    static bool IsMaintenanceDatabase(const QString &name);
+    // The name offered instead of such a database.
+    static QString OwnDatabaseName();
+
 Q_SIGNALS:
     // The user picked a file with the browse button.
     void FileChosen();
@@ -56,6 +62,11 @@ Q_SIGNALS:
 
 private:
     void onTest();
+    // Asks to put the books into a database of their own when the server
+    // fields name a maintenance database, `found` telling first what the
+    // connection test found; true when the fields now name another database
+    // (or named one already).
+    bool offerOwnDatabase(const QString &found);
     void onCreateOnServer();
     DbLocation serverLocation() const;
 

@@ -11,9 +11,11 @@
 #include "MessageSeam.h"
 #include "NetworkMounts.h"
 #include "Schema.h"
+#include "SysDao.h"
 #include "TextCipher.h"
 #include "UpgradeBackup.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +308,33 @@ QString NetworkShareWarning(const QString &dataPath, const QString &mountTable)
                           "只有一台电脑使用这个文件时,可以继续使用。\n"
                           "(这个提示对同一个数据库文件只显示一次。)")
         .arg(QDir::toNativeSeparators(location.path), type);
+}
+
+QString ReadOnlyWarning(QSqlDatabase db, const QString &dataPath)
+{
+    try {
+        if (SysDao(db).BooksWritable())
+            return QString();
+    } catch (const DbError &e) {
+        // Held by another computer's save: the books are written to, so
+        // they are not read-only for everyone; any other failure shows at
+        // the first save in its own words.
+        qWarning().noquote() << "cannot tell whether the books can be written:" << e.Message();
+        return QString();
+    }
+    const DbLocation location = DbLocation::Parse(dataPath);
+    if (location.isServer())
+        return QStringLiteral("数据库服务器只允许用户“%1”读取账本 %2,不允许写入。\n"
+                              "现在可以登录和查看账本,但任何修改(销售、进货、收支、设置等)都无法保存。\n"
+                              "要记账,请服务器的管理员给这个用户写入这个数据库的权限,"
+                              "或在“数据库设置”中换一个可以写入的用户,然后重新启动本程序。")
+            .arg(location.user, location.ToString());
+    return QStringLiteral("账本 %1 是只读的:数据库文件或它所在的文件夹不允许当前用户写入。\n"
+                          "现在可以登录和查看账本,但任何修改(销售、进货、收支、设置等)都无法保存。\n"
+                          "要记账,请关闭本程序,给当前用户写入数据库文件和它所在文件夹的权限"
+                          "(或把数据库文件复制到可以写入的文件夹,再在“数据库设置”中选择它),"
+                          "然后重新启动本程序。")
+        .arg(QDir::toNativeSeparators(location.path));
 }
 
 QString UpgradeWithoutCopyQuestion()

@@ -78,6 +78,12 @@ QString ProbeReport(const DbConnector::ProbeAnswer &answer, const DbLocation &lo
 // returned is remembered in the ini file, so each database path is told once.
 QString NetworkShareWarning(const QString &dataPath, const QString &mountTable);
 
+// The warning due when the books just opened at `dataPath` take no changes
+// (a write-protected file or folder, a server that lets this login only
+// read): what it means and what to do. Empty when they can be written, or
+// when another computer's save keeps the question open.
+QString ReadOnlyWarning(QSqlDatabase db, const QString &dataPath);
+
 // The question asked before server books are upgraded on a computer that
 // cannot copy them first.
 QString UpgradeWithoutCopyQuestion();

@@ -1,6 +1,7 @@
 #include "TMainFrm.h"
 
 #include "CommonInfo.h"
+#include "DbLocation.h"
 #include "DBMgr.h"
 #include "ErrorGuard.h"
 #include "ExitBackup.h"
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -33,6 +36,38 @@ int key(int module, int function)
 {
     return module * 100 + function;
 }
+
+// A panel of the status bar: a text wider than the panel ends in "…" at a
+// whole character, and the whole text is its tooltip.
+class StatusPanel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void SetFullText(const QString &text, const QString &tip)
+    {
+        m_full = text;
+        setToolTip(tip.isEmpty() ? text : tip);
+        elide();
+    }
+    const QString &FullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide()
+    {
+        const int room = contentsRect().width() - 2 * margin() - (indent() > 0 ? indent() : 0);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(room, 0)));
+    }
+
+    QString m_full;
+};
 } // namespace
 
 TMainFrm::TMainFrm(QWidget *parent) : QMainWindow(parent)
@@ -132,16 +167,17 @@ void TMainFrm::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < 8; ++i) {
-        auto *label = new QLabel(bar);
+        auto *label = new StatusPanel(bar);
         label->setObjectName(QStringLiteral("lblStatus%1").arg(i));
-        // The function panel, last of those shown, takes the room left so
-        // that the longest function name shows in full.
-        if (i == kFunctionPanel)
+        // The role and books panel takes the room left. The function panel
+        // shows only while a function's window is open: the books then
+        // give way to its name (ending in "…" when they do not fit).
+        if (i == kFunctionPanel || i == kRolePanel)
             label->setMinimumWidth(kPanelWidths[i]);
         else
             label->setFixedWidth(kPanelWidths[i]);
-        label->setVisible(kPanelWidths[i] > 0);
-        bar->addWidget(label, i == kFunctionPanel ? 1 : 0);
+        label->setVisible(kPanelWidths[i] > 0 && i != kFunctionPanel);
+        bar->addWidget(label, i == kRolePanel ? 1 : 0);
         m_status << label;
     }
     setStatus(0, QStringLiteral("版本信息: ") + ShippedTexts::Text(ShippedTexts::Id::VersionText));
@@ -158,9 +194,30 @@ QString TMainFrm::RoleStatusText(bool isClient)
     return isClient ? QStringLiteral("本机: 客户端") : QStringLiteral("本机: 数据库主机");
 }
 
+QString TMainFrm::BooksStatusText(const QString &dataPath, bool whole)
+{
+    const DbLocation books = DbLocation::Parse(dataPath);
+    if (books.isServer())
+        return whole ? QStringLiteral("数据库服务器 %1:%2 上的数据库“%3”(用户 %4)")
+                           .arg(books.host)
+                           .arg(books.port)
+                           .arg(books.database, books.user)
+                     : QStringLiteral("%1 @ %2").arg(books.database, books.host);
+    return whole ? QDir::toNativeSeparators(books.path) : QFileInfo(books.path).fileName();
+}
+
 void TMainFrm::refreshRole()
 {
-    setStatus(kRolePanel, RoleStatusText(CommonInfo::GetInstance().IsClientInstallation));
+    const CommonInfo &common = CommonInfo::GetInstance();
+    const QString role = RoleStatusText(common.IsClientInstallation);
+    // Which books are open matters as much as the role: the file's name or
+    // the server's database in the panel, the whole location in its tooltip.
+    if (common.DataPath.trimmed().isEmpty()) {
+        setStatus(kRolePanel, role);
+        return;
+    }
+    setStatus(kRolePanel, role + QStringLiteral(" · 账本: ") + BooksStatusText(common.DataPath, false),
+              role + QStringLiteral("\n账本: ") + BooksStatusText(common.DataPath, true));
 }
 
 void TMainFrm::refreshDate()
@@ -169,15 +226,16 @@ void TMainFrm::refreshDate()
     setStatus(3, QStringLiteral("当前日期: %1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
 }
 
-void TMainFrm::setStatus(int panel, const QString &text)
+void TMainFrm::setStatus(int panel, const QString &text, const QString &tip)
 {
-    m_status[panel]->setText(text);
-    m_status[panel]->setToolTip(text);
+    static_cast<StatusPanel *>(m_status[panel])->SetFullText(text, tip);
+    if (panel == kFunctionPanel)
+        m_status[panel]->setVisible(!text.isEmpty());
 }
 
 QString TMainFrm::StatusPanelText(int panel) const
 {
-    return m_status.value(panel) ? m_status[panel]->text() : QString();
+    return m_status.value(panel) ? static_cast<StatusPanel *>(m_status[panel])->FullText() : QString();
 }
 
 void TMainFrm::changeEvent(QEvent *event)

@@ -41,9 +41,14 @@ public:
     int CurrentFunction() const { return m_currentFunction; }
     TFrmContainer *Container() const { return m_container; }
     ModulePanel *Modules() const { return m_panel; }
+    // The whole text of a status panel (shown ending in "…" when it is
+    // wider than the panel; the tooltip then shows it whole).
     QString StatusPanelText(int panel) const;
     // The status bar's text for this computer's installation role.
     static QString RoleStatusText(bool isClient);
+    // The books at `dataPath` as the status bar names them: the file's name
+    // or the database and server, or (`whole`) the full path or location.
+    static QString BooksStatusText(const QString &dataPath, bool whole);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,7 +60,8 @@ private:
     void refreshDate();
     void refreshRole();
     void chooseModule(int module);
-    void setStatus(int panel, const QString &text);
+    // `tip` is the tooltip when it says more than `text`.
+    void setStatus(int panel, const QString &text, const QString &tip = QString());
     QDialog *windowFor(int module, int function);
 
     ModulePanel *m_panel = nullptr;

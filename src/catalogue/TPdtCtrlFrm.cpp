@@ -272,8 +272,7 @@ bool TPdtCtrlFrm::SaveTree()
     try {
         result = m_panel->SaveTree();
     } catch (const DbError &e) {
-        qWarning().noquote() << "product tree save failed:" << e.Message() << "|" << e.Sql();
-        warn(this, NoWritePermissionText());
+        warn(this, SaveRefusalText(e));
         return false;
     }
     if (result == ProductTree::SaveResult::BadFolderName) {

@@ -77,18 +77,44 @@ QString lostText(const QString &detail)
     return text;
 }
 
-DbError::Kind classify(const QSqlDatabase &db, const QSqlError &error)
+QString readOnlyText(const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return QStringLiteral("账本是只读的:数据库文件或它所在的文件夹不允许本程序写入,这次的修改没有保存。\n"
+                              "请关闭本程序,给当前用户写入数据库文件和它所在文件夹的权限"
+                              "(或把数据库文件复制到可以写入的文件夹,再在“数据库设置”中选择它),"
+                              "然后重新启动本程序。");
+    return QStringLiteral("数据库服务器只允许读取这套账本,不允许用户“%1”写入,这次的修改没有保存。\n"
+                          "请服务器的管理员给这个用户写入这个数据库的权限(或在“数据库设置”中换一个可以写入的用户),"
+                          "然后重新启动本程序。")
+        .arg(db.userName());
+}
+
+DbError::Kind classify(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
 {
     const QString code = error.nativeErrorCode();
     if (db.driverName() == QLatin1String("QSQLITE")) {
         bool ok = false;
         const int primary = code.toInt(&ok) & 0xff;
+        if (!ok)
+            return DbError::Kind::Other;
         // SQLITE_BUSY after the busy time-out, SQLITE_LOCKED
-        return ok && (primary == 5 || primary == 6) ? DbError::Kind::Busy : DbError::Kind::Other;
+        if (primary == 5 || primary == 6)
+            return DbError::Kind::Busy;
+        // SQLITE_READONLY: a write-protected file, or a folder in which the
+        // engine may not make its journal files
+        if (primary == 8)
+            return DbError::Kind::ReadOnly;
+        return DbError::Kind::Other;
     }
     // lock_timeout ran out; a deadlock (the server rolled one side back)
     if (code == QLatin1String("55P03") || code == QLatin1String("40P01"))
         return DbError::Kind::Busy;
+    // A read-only session or server (a standby); a login without the right
+    // to change the books' tables (refused a read, it is told as it is)
+    const bool read = sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    if (code == QLatin1String("25006") || (code == QLatin1String("42501") && !read))
+        return DbError::Kind::ReadOnly;
     // Connection exceptions, the server shutting down or ending the session
     // (an administrator, a restart, idle in a transaction or idle too long).
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
@@ -115,16 +141,19 @@ DbError::Kind classify(const QSqlDatabase &db, const QSqlError &error)
 
 DbError StatementFailure(const QSqlDatabase &db, const QSqlError &error, const QString &sql)
 {
-    switch (classify(db, error)) {
+    switch (classify(db, error, sql)) {
     case DbError::Kind::Busy:
         return DbError(busyText(), sql, DbError::Kind::Busy);
     case DbError::Kind::ConnectionLost:
         watch().lost.insert(db.connectionName());
         return DbError(lostText(error.text()), sql, DbError::Kind::ConnectionLost);
+    case DbError::Kind::ReadOnly:
+        return DbError(readOnlyText(db), sql, DbError::Kind::ReadOnly, error.text());
     case DbError::Kind::Other:
+    case DbError::Kind::Replaced:
         break;
     }
-    return DbError(error.text(), sql);
+    return DbError(DbError::WithoutStatement(error.text(), sql), sql, DbError::Kind::Other, error.text());
 }
 
 void EnsureConnected(QSqlDatabase db)

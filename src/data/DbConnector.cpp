@@ -89,7 +89,13 @@ QSqlDatabase addPostgres(const DbLocation &loc, const QString &password, const Q
         db.setUserName(loc.user);
     if (!password.isEmpty())
         db.setPassword(password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds));
+    // The driver asks the server once, while it connects, whether a
+    // backslash escapes in a quoted text, and doubles every backslash of a
+    // bound value from then on if so; statements built as text never do. The
+    // setting is therefore part of the connection itself, whatever the
+    // database's own default: a backslash is stored as typed either way.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;options=-cstandard_conforming_strings=on")
+                             .arg(ConnectTimeoutSeconds));
     return db;
 }
 

@@ -31,7 +31,11 @@ enum class OpenProblem {
 class DbOpenError : public DbError
 {
 public:
-    DbOpenError(OpenProblem problem, const QString &message) : DbError(message), m_problem(problem) {}
+    DbOpenError(OpenProblem problem, const QString &message)
+        : DbError(message, QString(), problem == OpenProblem::Replaced ? Kind::Replaced : Kind::Other),
+          m_problem(problem)
+    {
+    }
     OpenProblem Problem() const { return m_problem; }
 
 private:

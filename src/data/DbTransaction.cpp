@@ -1,11 +1,15 @@
 #include "DbTransaction.h"
 
 #include "DBMgr.h"
+#include "DbConnector.h"
 #include "DbError.h"
+#include "DbLocation.h"
 #include "SqlDialect.h"
 
+#include <QDir>
 #include <QHash>
 #include <QList>
+#include <QUrl>
 
 namespace {
 // The operations of each connection's open transaction, in the order they
@@ -14,6 +18,32 @@ QHash<QString, QList<Operation>> &pending()
 {
     static QHash<QString, QList<Operation>> ops;
     return ops;
+}
+
+// The books of a connection as the user knows them.
+QString shownLocation(const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return QDir::toNativeSeparators(QUrl(db.databaseName()).path());
+    DbLocation location;
+    location.kind = DbLocation::Kind::PostgreSQL;
+    location.host = db.hostName();
+    location.port = db.port();
+    location.database = db.databaseName();
+    location.user = db.userName();
+    return location.ToString();
+}
+
+// Books restored into another database on some computer take no more
+// bookings on any computer, even one that opened them before: the marker is
+// read under the write lock, so the restore's marking and a save never cross.
+void refuseIfReplaced(QSqlDatabase db)
+{
+    try {
+        DbConnector::RefuseIfReplaced(db, shownLocation(db));
+    } catch (const DbConnector::DbOpenError &e) {
+        throw DbError(e.Message() + QStringLiteral("\n这次的修改没有保存。"), QString(), DbError::Kind::Replaced);
+    }
 }
 } // namespace
 
@@ -30,14 +60,15 @@ DbTransaction::DbTransaction(QSqlDatabase db, Operation op) : m_db(db)
     }
     // Checked under the write lock, so the lock cannot move between the
     // check and the booking.
-    if (op.BookedOn.isValid() && !op.LockOverride) {
-        try {
+    try {
+        if (!m_joined && op.Logged && op.TablesExist)
+            refuseIfReplaced(m_db);
+        if (op.BookedOn.isValid() && !op.LockOverride)
             OperationLogDao(m_db).CheckOpen(op.BookedOn);
-        } catch (...) {
-            if (!m_joined)
-                SqlDialect::For(m_db).rollback(m_db);
-            throw;
-        }
+    } catch (...) {
+        if (!m_joined)
+            SqlDialect::For(m_db).rollback(m_db);
+        throw;
     }
     QList<Operation> &ops = pending()[m_db.connectionName()];
     m_index = int(ops.size());

@@ -18,6 +18,9 @@
 // transactions that joined it) just before it commits; a rollback leaves
 // none. An operation dated on or before the period lock is refused before
 // anything starts (PeriodLockedError), unless it carries the override.
+// Books restored into another database (and marked so) refuse every
+// transaction on them the same way (DbError, Kind::Replaced, naming the new
+// books).
 // Throws DbError when the transaction cannot be started or committed.
 class DbTransaction
 {

@@ -358,8 +358,8 @@ bool EntryScreenFrm::Save()
             return false;
     } catch (const PeriodLockedError &e) {
         return Refuse(e.Message());
-    } catch (const DbError &) {
-        return Refuse(NoWritePermissionText());
+    } catch (const DbError &e) {
+        return Refuse(SaveRefusalText(e));
     }
     page.saved = true;
     GuardAction(this, [this] { Booked(); });

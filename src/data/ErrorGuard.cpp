@@ -11,12 +11,28 @@ QString NoWritePermissionText()
     return QStringLiteral("您没有对数据库进行写的权限,所以不能保存修改信息!如果希望获得该权限,请联系管理员!");
 }
 
-QString DbErrorText(const QString &message, const QString &sql)
+QString DbErrorText(const DbError &error)
 {
-    QString text = QStringLiteral("数据库操作失败:\n") + message;
-    if (!sql.isEmpty())
-        text += QStringLiteral("\n\n语句: ") + sql.left(500);
+    if (error.ErrorKind() != DbError::Kind::Other)
+        return error.Message();
+    // The statement stays in the log: it would tell the user nothing, and
+    // may carry what he typed into other fields.
+    const QString words = DbError::WithoutStatement(error.Message(), error.Sql());
+    QString text = QStringLiteral("数据库操作失败,这次的操作没有完成。");
+    if (!words.isEmpty())
+        text += QStringLiteral("\n(") + words + QLatin1Char(')');
     return text;
+}
+
+QString SaveRefusalText(const DbError &error)
+{
+    LogDbError("save refused:", error);
+    return error.ErrorKind() == DbError::Kind::Other ? NoWritePermissionText() : error.Message();
+}
+
+void LogDbError(const char *what, const DbError &error)
+{
+    qWarning().noquote() << what << error.Message() << "|" << error.Detail() << "|" << error.Sql();
 }
 
 bool GuardAction(QWidget *parent, const std::function<void()> &action)
@@ -25,12 +41,8 @@ bool GuardAction(QWidget *parent, const std::function<void()> &action)
         action();
         return true;
     } catch (const DbError &e) {
-        qWarning().noquote() << "database error:" << e.Message() << "|" << e.Sql();
-        // A lock held by another computer or a dropped connection is told in
-        // the user's words alone: the statement would say nothing more to him.
-        MessageSeam::Current().Error(parent, e.ErrorKind() == DbError::Kind::Other
-                                                 ? DbErrorText(e.Message(), e.Sql())
-                                                 : e.Message());
+        LogDbError("database error:", e);
+        MessageSeam::Current().Error(parent, DbErrorText(e));
     } catch (const std::exception &e) {
         qWarning().noquote() << "error:" << e.what();
         MessageSeam::Current().Error(parent, QStringLiteral("操作失败:\n") + QString::fromUtf8(e.what()));

@@ -36,6 +36,9 @@ struct Operation
     // False only for work on a database other than the books (a scratch
     // list), which has no audit trail.
     bool Logged = true;
+    // False only for the operation that creates the books' tables: until
+    // it commits there is nothing in them to read.
+    bool TablesExist = true;
 };
 
 // Thrown when an entry is dated on or before the period lock.

@@ -241,7 +241,9 @@ QStringList CreateStatements(const SqlDialect &dialect)
 void Create(QSqlDatabase db)
 {
     BaseDao dao(db);
-    DbTransaction tx(db, Operation{QStringLiteral("新建账套"), QStringLiteral("SchemaVersion")});
+    Operation create{QStringLiteral("新建账套"), QStringLiteral("SchemaVersion")};
+    create.TablesExist = false;
+    DbTransaction tx(db, create);
     for (const QString &sql : CreateStatements(dao.Dialect()))
         dao.ExecSql(sql);
     DeliveredRows::Insert(dao);

@@ -111,6 +111,8 @@ QList<SysUserInfo> SysDao::GetSysUsers()
 namespace {
 const QString kCodesOfList = QStringLiteral("select * from Codes where code =%1 order by Id;");
 const QString kAllSettings = QStringLiteral("select SettingType, SettingValue from SysSetting order by Id;");
+const QString kOneSetting = QStringLiteral("select SettingValue from SysSetting where SettingType = ?");
+const QString kChangeNothing = QStringLiteral("update SysSetting set SettingValue = SettingValue where 1 = 0");
 const QString kSaveSetting = QStringLiteral(
     "insert into SysSetting(SettingType, SettingValue) values(%1, %2) "
     "on conflict (SettingType) do update set SettingValue = excluded.SettingValue");
@@ -199,12 +201,28 @@ void SysDao::saveSettings(const QList<QPair<QString, QString>> &settings)
 
 QString SysDao::LoadSetting(const QString &key, const QString &fallback)
 {
-    return loadSettings().value(key, fallback);
+    // One row by its key: every save reads the marker of replaced books this way.
+    const QList<QVariantList> rows = SelectBound(kOneSetting, {key});
+    return rows.isEmpty() ? fallback : rows.first().value(0).toString();
 }
 
 void SysDao::SaveSetting(const QString &key, const QString &value)
 {
     saveSettings({{key, value}});
+}
+
+bool SysDao::BooksWritable()
+{
+    try {
+        // Never committed: the rollback leaves no log row either.
+        DbTransaction tx(m_db, Operation{QStringLiteral("检查写入权限"), QStringLiteral("SysSetting")});
+        ExecSql(kChangeNothing);
+    } catch (const DbError &e) {
+        if (e.ErrorKind() == DbError::Kind::ReadOnly)
+            return false;
+        throw;
+    }
+    return true;
 }
 
 QHash<QString, QString> SysDao::loadSettings()

@@ -75,6 +75,11 @@ public:
     // One setting by its key; `fallback` when its row is missing.
     QString LoadSetting(const QString &key, const QString &fallback = QString());
     void SaveSetting(const QString &key, const QString &value);
+    // Whether the books take changes: starts a save and makes a change that
+    // touches no row, then rolls back. False when the engine refuses it as
+    // read-only (a write-protected file or folder, a server that only lets
+    // this login read); other failures throw DbError.
+    bool BooksWritable();
 
     // ---- Work days ---------------------------------------------------------
     // The required work days of each month, one WorkDays row per year

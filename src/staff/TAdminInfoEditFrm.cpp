@@ -142,8 +142,7 @@ QString TAdminInfoEditFrm::checkAndSave()
         return refused.Message();
     } catch (const DbError &e) {
         // Nothing of the change was stored; the administrator may try again.
-        qWarning().noquote() << "administrator not stored:" << e.Message() << "|" << e.Sql();
-        return NoWritePermissionText();
+        return SaveRefusalText(e);
     }
     record.LoginPass.reset();
     m_info = record;

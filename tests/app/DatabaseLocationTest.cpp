@@ -215,6 +215,58 @@ TEST_F(DatabaseLocationTest, TheConnectionTestTellsWhatIsThere)
     EXPECT_FALSE(DBMgr::GetInstance().HasConnection());
 }
 
+// The server's maintenance database is no place for books: the connection
+// test and "在服务器上新建账套" say so and offer a database of their own.
+TEST_F(DatabaseLocationTest, TheMaintenanceDatabaseIsNotOfferedForBooks)
+{
+    DbLocation location = downServer();
+    location.database = QStringLiteral("postgres");
+    TDatabaseSettingFrm settings;
+    settings.show();
+    typeServer(&settings, location, QString());
+    auto *database = settings.findChild<QLineEdit *>("edtDatabase");
+    const QString offer = QStringLiteral("数据库“postgres”是数据库服务器自带的维护数据库");
+
+    // New books there: the offer comes first; declined, nothing more is asked.
+    m_seam->answers << false;
+    click(&settings, "btnCreateOnServer");
+    ASSERT_EQ(m_seam->messages.size(), 1) << m_seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(m_seam->messages[0].startsWith(QStringLiteral("question:") + offer)) << m_seam->messages[0].toStdString();
+    EXPECT_TRUE(m_seam->messages[0].contains(QStringLiteral("要把数据库名改为“lumora”吗")));
+    EXPECT_EQ(database->text(), QStringLiteral("postgres"));
+
+    // Taken: the field holds the name offered, and the question before
+    // creating names it (declined here: nothing is made).
+    m_seam->messages.clear();
+    m_seam->answers << true << false;
+    click(&settings, "btnCreateOnServer");
+    ASSERT_EQ(m_seam->messages.size(), 2) << m_seam->messages.join('\n').toStdString();
+    EXPECT_TRUE(m_seam->messages[1].contains(QStringLiteral("新建数据库“lumora”"))) << m_seam->messages[1].toStdString();
+    EXPECT_EQ(database->text(), QStringLiteral("lumora"));
+
+    if (!TestDatabase::ServerConfigured())
+        return;
+    // The connection test against a real server's maintenance database.
+    DbLocation maintenance = ServerAdmin::Location();
+    maintenance.database = QStringLiteral("postgres");
+    for (bool take : {false, true}) {
+        typeServer(&settings, maintenance, QString());
+        m_seam->messages.clear();
+        m_seam->answers << take;
+        click(&settings, "btnTestConnection");
+        ASSERT_EQ(m_seam->messages.size(), 1) << m_seam->messages.join('\n').toStdString();
+        EXPECT_TRUE(m_seam->messages[0].startsWith(
+            QStringLiteral("question:数据库服务器 %1:%2 有应答,用户“%3”登录成功。\n")
+                .arg(maintenance.host)
+                .arg(maintenance.port)
+                .arg(maintenance.user)
+            + offer))
+            << m_seam->messages[0].toStdString();
+        EXPECT_EQ(database->text(), take ? QStringLiteral("lumora") : QStringLiteral("postgres"));
+    }
+    EXPECT_FALSE(ServerAdmin::DatabaseExists(QStringLiteral("lumora")));
+}
+
 // After a server problem the find-database window shows the server as the
 // ini keeps it; corrected and confirmed, those books are adopted.
 TEST_F(DatabaseLocationTest, FindDatabaseOffersTheServerToCorrect)

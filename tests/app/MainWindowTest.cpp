@@ -249,6 +249,72 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheRoleInFull)
     }
 }
 
+// The status bar names the books open, the file or the server's database,
+// with the whole location as the tooltip.
+TEST_F(MainWindowTest, TheStatusBarNamesTheBooksOpen)
+{
+    const QString file = m_dir.path() + QStringLiteral("/数据/店铺.db");
+    const struct
+    {
+        QString dataPath;
+        bool client;
+        QString shown;
+        QString whole;
+    } books[] = {
+        {file, false, QStringLiteral("本机: 数据库主机 · 账本: 店铺.db"),
+         QStringLiteral("本机: 数据库主机\n账本: ") + QDir::toNativeSeparators(file)},
+        {QStringLiteral("postgresql://shop@192.168.1.5:5432/books"), true,
+         QStringLiteral("本机: 客户端 · 账本: books @ 192.168.1.5"),
+         QStringLiteral("本机: 客户端\n账本: 数据库服务器 192.168.1.5:5432 上的数据库“books”(用户 shop)")},
+    };
+    for (const auto &b : books) {
+        CommonInfo::GetInstance().DataPath = b.dataPath;
+        CommonInfo::GetInstance().IsClientInstallation = b.client;
+        auto main = makeMain();
+        main->show();
+        EXPECT_EQ(main->StatusPanelText(4), b.shown);
+        auto *label = main->findChild<QLabel *>(QStringLiteral("lblStatus4"));
+        ASSERT_NE(label, nullptr);
+        // Shown whole in the panel, not cut.
+        EXPECT_EQ(label->text(), b.shown);
+        EXPECT_EQ(label->toolTip(), b.whole);
+        if (!b.client)
+            SaveScreenshot(main.get(), "main-window-books");
+    }
+}
+
+// A text wider than its panel ends in "…" at a whole character, never a
+// half-drawn one, and shows whole as the tooltip; the panels still fit.
+TEST_F(MainWindowTest, TheStatusBarShortensWhatDoesNotFitWithAnEllipsis)
+{
+    m_login.UserName = QStringLiteral("王小二的表姐夫的堂兄弟的同学");
+    m_login.AuthGroupName = QStringLiteral("晚班售后与退换货客服组");
+    CommonInfo::GetInstance().DataPath =
+        m_dir.path() + QStringLiteral("/数据/二〇二六年全年度网店进销存与财务账本(含年中盘点后的调整).db");
+    auto main = makeMain();
+    main->show();
+    int right = 0;
+    for (int panel : {1, 2, 4}) {
+        auto *label = main->findChild<QLabel *>(QStringLiteral("lblStatus%1").arg(panel));
+        ASSERT_NE(label, nullptr);
+        const QString whole = main->StatusPanelText(panel);
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << panel << ": " << label->text().toStdString();
+        EXPECT_TRUE(whole.startsWith(label->text().chopped(1))) << panel;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << panel;
+        EXPECT_TRUE(label->toolTip().contains(panel == 4 ? QStringLiteral("(含年中盘点后的调整).db") : whole))
+            << panel << ": " << label->toolTip().toStdString();
+    }
+    for (QLabel *l : main->statusBar()->findChildren<QLabel *>()) {
+        if (!l->isVisible())
+            continue;
+        right = qMax(right, l->geometry().right());
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+            << l->objectName().toStdString() << ": " << l->text().toStdString();
+    }
+    EXPECT_LE(right, main->width());
+    SaveScreenshot(main.get(), "main-window-long-names");
+}
+
 TEST_F(MainWindowTest, TheRememberedModuleIsShownWithItsButtons)
 {
     WriteMainModuleId(7);
