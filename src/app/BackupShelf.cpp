@@ -4,6 +4,7 @@
 #include "DBMgr.h"
 #include "DbConnector.h"
 #include "DbError.h"
+#include "DbTransaction.h"
 #include "OpenInProcess.h"
 #include "OperationLog.h"
 #include "OwnerOnlyFile.h"
@@ -627,10 +628,13 @@ void DiscardServerCopy(const DbLocation &target, const QString &password)
 
 void MarkReplaced(QSqlDatabase live, const DbLocation &target)
 {
+    // The marker refuses every later transaction on these books, so the log
+    // row that says where the books went is written in the same one.
+    DbTransaction tx(live, Operation(QStringLiteral("恢复账本"), QString(), -1,
+                                     QStringLiteral("账本已从备份恢复到新的数据库 %1,这里不再记账")
+                                         .arg(target.ToString())));
     SysDao(live).SaveSetting(DbConnector::ReplacedBySetting(), target.ToString());
-    OperationLog::LogEvent(live, Operation(QStringLiteral("恢复账本"), QString(), -1,
-                                           QStringLiteral("账本已从备份恢复到新的数据库 %1,这里不再记账")
-                                               .arg(target.ToString())));
+    tx.Commit();
 }
 
 } // namespace BackupShelf
