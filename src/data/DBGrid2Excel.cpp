@@ -31,26 +31,6 @@ const QString kNoData = QStringLiteral("没有数据可以导出!");
 const QString kDone = QStringLiteral("导出Excel文件成功!");
 const QString kFailed = QStringLiteral("导出Excel文件失败!");
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // How a cell's number is shown, one format for the whole column, as the grid
 // column shows it: ".##" columns in the spreadsheet's general form (the
 // figure is already rounded to the cent, so it shows at most two decimals,
@@ -109,7 +89,7 @@ lxw_error writeNumber(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, double
 // that read as a number (SQLite may hand a sum over as text).
 bool numberOf(const QVariant &v, double *d)
 {
-    if (isNumber(v)) {
+    if (IsNumberValue(v)) {
         *d = v.toDouble();
         return true;
     }
@@ -131,7 +111,7 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QV
         const Style style = columnFormat == ResultGridModel::Format::Figure ? Style::Figure : Style::Statement;
         return writeNumber(sheet, row, col, shown, formats.Get(style, sumRow));
     }
-    if (isNumber(v))
+    if (IsNumberValue(v))
         return writeNumber(sheet, row, col, v.toDouble(), plain);
     QString text = ResultGridModel::PlainText(v);
     if (text.isEmpty())

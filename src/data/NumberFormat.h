@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The one formatter of figures shown on screens and the one rounding of money.
 //
@@ -31,3 +32,7 @@ QString FormatGridFigure(double value);
 // digit before the point; a value that rounds to zero is "0.00", never
 // "-0.00". NaN and infinities give empty text.
 QString FormatStatement(double value);
+
+// Whether a value read from the books is a number (integers, reals and
+// yes/no flags), as opposed to a text, a date or nothing.
+bool IsNumberValue(const QVariant &value);

@@ -61,21 +61,11 @@ SortKey sortKeyOf(const QVariant &v)
         return {1, double(v.toDateTime().toMSecsSinceEpoch()), {}};
     case QMetaType::QTime:
         return {1, double(v.toTime().msecsSinceStartOfDay()), {}};
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return {1, v.toDouble(), {}};
     default:
         break;
     }
+    if (IsNumberValue(v))
+        return {1, v.toDouble(), {}};
     const QString text = v.toString().trimmed();
     if (text.isEmpty())
         return {};
