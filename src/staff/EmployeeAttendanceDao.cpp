@@ -27,6 +27,9 @@ const QString kMonthStates = QStringLiteral(
     "where a.EmployeeId = %1 and a.WorkDate >= %2 and a.WorkDate < %3 "
     "group by a.WorkState, b.FullName order by a.WorkState");
 const QString kSetState = QStringLiteral("update EmployeeWork set WorkState = %1 where Id = %2");
+// The employee's name and the state's text, for the log line of a correction.
+const QString kNamesOfCorrection = QStringLiteral(
+    "select (select EmployeeName from EmployeeInfo where Id = %1), (select FullName from Codes where Id = %2)");
 
 QString workedStatesList()
 {
@@ -146,8 +149,18 @@ QDateTime EmployeeDao::ClockOut(int employeeId, const QDateTime &serverTime)
 
 void EmployeeDao::SetWorkState(int employeeId, const QDate &date, int stateId)
 {
-    DbTransaction tx(m_db, Operation{QStringLiteral("修改出勤"), QStringLiteral("EmployeeWork"), -1,
-                                     QStringLiteral("员工 %1, %2, 状态 %3").arg(employeeId).arg(date.toString(Qt::ISODate)).arg(stateId)});
+    DbTransaction tx(m_db, Operation{QStringLiteral("修改出勤"), QStringLiteral("EmployeeWork")});
+    {
+        // The log line names the employee and the state as the attendance
+        // list shows them; a code of neither is logged as it is.
+        DbRows names = Select(kNamesOfCorrection.arg(employeeId).arg(stateId));
+        const bool found = names.next();
+        const QString name = found && !names.value(0).isNull() ? names.value(0).toString()
+                                                               : QStringLiteral("#%1").arg(employeeId);
+        const QString state = found && !names.value(1).isNull() ? names.value(1).toString()
+                                                                : QStringLiteral("状态 %1").arg(stateId);
+        tx.SetDetail(QStringLiteral("员工 %1, %2, 改为 %3").arg(name, date.toString(Qt::ISODate), state));
+    }
     const AttendanceRules::StoredDay day = GetStoredDay(employeeId, date);
     if (day.exists)
         ExecSql(kSetState.arg(stateId).arg(day.id));

@@ -251,6 +251,13 @@ TEST_P(AttendanceTest, ACorrectionSetsTheStateAndKeepsTheTimes)
     dao.SetWorkState(a, m_day.addDays(1), 33);
     EXPECT_EQ(day(a, m_day.addDays(1)), "33||");
     EXPECT_EQ(count("EmployeeWork"), 2);
+    // The log says whose day became what, in the words of the attendance list.
+    const QStringList logged = gridRows(QStringLiteral(
+        "select Kind, Detail from OperationLog where Kind = '修改出勤' order by Id"));
+    const QStringList states = gridRows(QStringLiteral("select FullName from Codes where Id in (31, 33) order by Id"));
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(logged, (QStringList{QStringLiteral("修改出勤|员工 甲, 2024-03-04, 改为 %1").arg(states[0]),
+                                   QStringLiteral("修改出勤|员工 甲, 2024-03-05, 改为 %1").arg(states[1])}));
 }
 
 TEST_P(AttendanceTest, AMonthCountsWorkedLateAndEarlyDays)
