@@ -41,6 +41,14 @@ QString valueText(const QVariant &v, ResultGridModel::Format format)
     return ResultGridModel::PlainText(v);
 }
 
+// The statement marks its sum row with IsSum = 1 ("1" as text on some engines).
+bool isSumFlag(const QVariant &v)
+{
+    bool ok = false;
+    const int flag = v.toString().trimmed().toInt(&ok);
+    return ok && flag == 1;
+}
+
 // What a value is sorted by: empty values first, then numbers (dates and
 // times by their moment, numbers given as text by their value), then texts.
 struct SortKey
@@ -214,12 +222,7 @@ int ResultGridModel::ColumnOf(const QString &name) const
 
 bool ResultGridModel::IsSumRow(int row) const
 {
-    if (m_sumColumn < 0)
-        return false;
-    const QVariant v = RawValue(row, m_sumColumn);
-    bool ok = false;
-    const int flag = v.toString().trimmed().toInt(&ok);
-    return ok && flag == 1;
+    return m_sumColumn >= 0 && isSumFlag(RawValue(row, m_sumColumn));
 }
 
 QVariant ResultGridModel::RawValue(int row, int column) const
@@ -251,9 +254,7 @@ void ResultGridModel::orderRows()
     QList<int> sums;
     QList<SortKey> keys(rows);
     for (int r = 0; r < rows; ++r) {
-        bool ok = false;
-        const int flag = m_sumColumn >= 0 ? sourceValue(r, m_sumColumn).toString().trimmed().toInt(&ok) : 0;
-        const bool sum = ok && flag == 1;
+        const bool sum = m_sumColumn >= 0 && isSumFlag(sourceValue(r, m_sumColumn));
         (sum ? sums : records) << r;
         if (!sum)
             keys[r] = sortKeyOf(sourceValue(r, m_sortColumn));
